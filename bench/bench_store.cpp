@@ -1,0 +1,96 @@
+// Writing and reading 10,000 record files with the store, against writing and reading the same
+// bytes with plain file calls (open, write, close; open, read, close).
+#include "bench/datagen.h"
+#include "store/record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::vector<store::AddressRecord> records;
+    std::vector<QString> paths;
+    std::vector<QByteArray> nativePaths;
+    std::vector<QByteArray> bytes;
+
+    Fixture()
+    {
+        for (int i = 0; i < kRecords; ++i) {
+            records.push_back(benchdata::makeRecord(7, i));
+            paths.push_back(dir.path() + QStringLiteral("/■  ") + records.back()[store::Name1]);
+            nativePaths.push_back(QFile::encodeName(paths.back()));
+            store::WriteRecordFile(paths.back(), records.back());
+            QFile f(paths.back());
+            f.open(QIODevice::ReadOnly);
+            bytes.push_back(f.readAll());
+        }
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_StoreWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        for (int i = 0; i < kRecords; ++i)
+            benchmark::DoNotOptimize(store::WriteRecordFile(f.paths[size_t(i)], f.records[size_t(i)]).ok());
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_RawWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        for (int i = 0; i < kRecords; ++i) {
+            const int fd = ::open(f.nativePaths[size_t(i)].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            benchmark::DoNotOptimize(::write(fd, f.bytes[size_t(i)].constData(), size_t(f.bytes[size_t(i)].size())));
+            ::close(fd);
+        }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_StoreRead(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        for (int i = 0; i < kRecords; ++i)
+            benchmark::DoNotOptimize(store::ReadRecordFile(f.paths[size_t(i)]));
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_RawRead(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    char buf[16384];
+    for (auto _ : state)
+        for (int i = 0; i < kRecords; ++i) {
+            const int fd = ::open(f.nativePaths[size_t(i)].constData(), O_RDONLY | O_CLOEXEC);
+            benchmark::DoNotOptimize(::read(fd, buf, sizeof buf));
+            ::close(fd);
+        }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+} // namespace
+
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

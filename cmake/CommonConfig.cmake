@@ -1,0 +1,33 @@
+# One place for the compile settings every library and program of the project shares.
+add_library(marbello_common INTERFACE)
+target_compile_features(marbello_common INTERFACE cxx_std_20)
+target_compile_definitions(marbello_common INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_USE_QSTRINGBUILDER
+  QT_NO_KEYWORDS
+  MARBELLO_VERSION_MAJOR=23
+  MARBELLO_VERSION_MINOR=0)
+target_compile_options(marbello_common INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_include_directories(marbello_common INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Programs are placed in the shared program folder together with their manuals.
+function(marbello_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARBELLO_PROGRAM_DIR})
+endfunction()
+
+function(marbello_manual file)
+  configure_file(${file} ${MARBELLO_PROGRAM_DIR}/ COPYONLY)
+endfunction()
+
+# Adds a GoogleTest executable run by CTest. Widget tests run on the offscreen platform with
+# their own home, config and runtime folders so they never touch the developer's data.
+function(marbello_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE marbello_common marbello_testmain GTest::gtest ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/desktop.h"
+
+namespace platform {
+
+class RealDesktop : public Desktop
+{
+public:
+    bool openWithDefaultHandler(const QString &target) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString &text) override;
+    void beep() override;
+};
+
+} // namespace platform

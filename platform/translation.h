@@ -1,0 +1,6 @@
+#pragma once
+class QCoreApplication;
+namespace platform {
+// Loads Qt's own Japanese texts (はい / いいえ / キャンセル on dialog buttons).
+void installJapaneseTranslation(QCoreApplication &app);
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (logic, widget and end-to-end).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+build=${BUILD_DIR:-"$here/build"}
+cd "$build"
+ctest --output-on-failure -j2 "$@"

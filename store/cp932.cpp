@@ -1,0 +1,157 @@
+#include "store/cp932.h"
+
+#include <array>
+#include <iconv.h>
+#include <mutex>
+#include <vector>
+
+namespace store {
+namespace {
+
+struct Tables
+{
+    // Double-byte sequences: index (lead << 8 | trail); 0 means invalid.
+    std::vector<char16_t> decode = std::vector<char16_t>(65536, 0);
+    std::array<char16_t, 256> single{};
+    std::array<bool, 256> isLead{};
+    // Code unit -> bytes (1 or 2); 0 means not encodable.
+    std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);
+    std::vector<uint8_t> encodeLength = std::vector<uint8_t>(65536, 0);
+};
+
+const Tables &tables()
+{
+    static Tables t;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        iconv_t dec = iconv_open("UTF-16LE", "CP932");
+        auto decodeBytes = [&](const char *in, size_t len, char16_t &out) {
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            char buf[8];
+            char *inp = const_cast<char *>(in);
+            char *outp = buf;
+            size_t inLeft = len, outLeft = sizeof buf;
+            if (iconv(dec, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 || sizeof buf - outLeft != 2)
+                return false;
+            out = char16_t(uint8_t(buf[0]) | uint8_t(buf[1]) << 8);
+            return true;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            char16_t u;
+            if (decodeBytes(&c, 1, u))
+                t.single[b] = u;
+            else
+                t.single[b] = 0xFFFD;
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead >= 0xA0 && lead <= 0xDF)
+                continue;
+            t.isLead[lead] = true;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char seq[2] = {char(lead), char(trail)};
+                char16_t u;
+                if (decodeBytes(seq, 2, u))
+                    t.decode[lead << 8 | trail] = u;
+            }
+        }
+        iconv_close(dec);
+
+        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        for (int u = 1; u < 65536; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            char in[2] = {char(u & 0xFF), char(u >> 8)};
+            char out[8];
+            char *inp = in, *outp = out;
+            size_t inLeft = 2, outLeft = sizeof out;
+            iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(enc, &inp, &inLeft, &outp, &outLeft) == size_t(-1))
+                continue;
+            const size_t n = sizeof out - outLeft;
+            if (n == 1) {
+                t.encode[u] = uint8_t(out[0]);
+                t.encodeLength[u] = 1;
+            } else if (n == 2) {
+                t.encode[u] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
+                t.encodeLength[u] = 2;
+            }
+        }
+        iconv_close(enc);
+    });
+    return t;
+}
+
+} // namespace
+
+Cp932Encoded encodeCp932(QStringView text)
+{
+    const Tables &t = tables();
+    Cp932Encoded result;
+    result.bytes.reserve(text.size() * 2);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == 0) {
+            result.bytes.append('\0');
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            const QString pair = text.mid(i, 2).toString();
+            if (!result.unmappable.contains(pair))
+                result.unmappable += pair;
+            result.bytes.append('?');
+            ++i;
+            continue;
+        }
+        const uint8_t len = t.encodeLength[u];
+        if (len == 1) {
+            result.bytes.append(char(t.encode[u]));
+        } else if (len == 2) {
+            result.bytes.append(char(t.encode[u] >> 8));
+            result.bytes.append(char(t.encode[u] & 0xFF));
+        } else {
+            if (!result.unmappable.contains(QChar(u)))
+                result.unmappable += QChar(u);
+            result.bytes.append('?');
+        }
+    }
+    return result;
+}
+
+QString decodeCp932(QByteArrayView bytes)
+{
+    const Tables &t = tables();
+    QString out;
+    out.resize(bytes.size());
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype w = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if (b < 0x80) {
+            dst[w++] = b;
+        } else if (t.isLead[b]) {
+            if (i + 1 < n) {
+                const char16_t u = t.decode[b << 8 | uint8_t(bytes[i + 1])];
+                if (u) {
+                    dst[w++] = u;
+                    ++i;
+                    continue;
+                }
+            }
+            dst[w++] = 0xFFFD;
+        } else {
+            dst[w++] = t.single[b];
+        }
+    }
+    out.truncate(w);
+    return out;
+}
+
+QString unmappableCp932(QStringView text)
+{
+    return encodeCp932(text).unmappable;
+}
+
+} // namespace store

@@ -1,0 +1,24 @@
+#pragma once
+// Code page 932 (Shift_JIS with the Windows extensions), the encoding of every data file.
+// Tables are built once from glibc's "CP932" converter, which maps the usual look-alikes one way
+// as Windows' own conversion does (U+301C WAVE DASH to 81 60, U+2212 MINUS SIGN to 81 7C).
+#include <QByteArray>
+#include <QString>
+
+namespace store {
+
+struct Cp932Encoded
+{
+    QByteArray bytes;    // unencodable characters appear here as "?"
+    QString unmappable;  // each character code page 932 cannot hold, once, in order of appearance
+    bool ok() const { return unmappable.isEmpty(); }
+};
+
+Cp932Encoded encodeCp932(QStringView text);
+// Invalid bytes (and a lead byte without its trail byte) decode to U+FFFD, one per byte.
+QString decodeCp932(QByteArrayView bytes);
+
+// The characters of text that code page 932 cannot hold, each once.
+QString unmappableCp932(QStringView text);
+
+} // namespace store

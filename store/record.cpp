@@ -1,0 +1,159 @@
+#include "store/record.h"
+
+#include "store/cp932.h"
+#include "store/textforms.h"
+
+namespace store {
+namespace {
+
+const QString kCommaEscape = QStringLiteral("#$%&");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString escaped(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return text;
+    QString out = text;
+    return out.replace(QLatin1Char(','), kCommaEscape);
+}
+
+QString unescaped(const QString &text)
+{
+    if (!text.contains(kCommaEscape))
+        return text;
+    QString out = text;
+    return out.replace(kCommaEscape, QStringLiteral(","));
+}
+
+// A memo written line by line: its lines, plus one empty line when it ends with a line break
+// (which splitting at CR LF gives by itself).
+void appendMemo(QStringList &lines, const QString &memo)
+{
+    const QString text = escaped(memo);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(kCrLf, start);
+        if (at < 0) {
+            lines.append(text.mid(start));
+            return;
+        }
+        lines.append(text.mid(start, at - start));
+        start = at + 2;
+    }
+}
+
+bool isMemo2Marker(const QString &line)
+{
+    if (line == kMemo2Marker)
+        return true;
+    if (line.size() != kMemo2Marker.size())
+        return false;
+    return toHalfWidth(line) == kMemo2Marker;
+}
+
+} // namespace
+
+QString withoutLineBreaks(QString text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    text.remove(kCrLf);
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QStringList recordLines(const AddressRecord &record)
+{
+    QStringList lines;
+    lines.reserve(40);
+    for (int i = PostalCode; i <= Data2; ++i)
+        lines.append(escaped(withoutLineBreaks(record[i])));
+    lines.append(kRecordHeader);
+    for (int i = Data3; i <= IndexMark; ++i)
+        lines.append(escaped(withoutLineBreaks(record[i])));
+    appendMemo(lines, record[Memo1]);
+    lines.append(kMemo2Marker);
+    appendMemo(lines, record[Memo2]);
+    lines.append(kTextEnd);
+    lines.append(record.honorific1.isEmpty() ? QStringLiteral("-") : record.honorific1);
+    lines.append(record.honorific2.isEmpty() ? QStringLiteral("-") : record.honorific2);
+    for (int i = 0; i < 8; ++i)
+        lines.append(QString());
+    return lines;
+}
+
+AddressRecord parseRecordLines(const QStringList &lines)
+{
+    AddressRecord r;
+    const qsizetype n = lines.size();
+    auto line = [&](qsizetype i) { return i < n ? lines[i] : QString(); };
+    for (int i = PostalCode; i <= Data2; ++i)
+        r[i] = unescaped(line(i));
+    if (line(12) != kRecordHeader) {
+        // The older layout: line 11 data, line 12 memo with ";" for line breaks. Fields 10 and
+        // 11 keep the lines as they are; the memo gathers both.
+        QString memoLine = r[Data2];
+        r[Memo1] = r[Data1] + kCrLf + memoLine.replace(QLatin1Char(';'), kCrLf);
+        return r;
+    }
+    for (int i = Data3; i <= Memo1; ++i)
+        r[i] = unescaped(line(i + 1));
+    QString *memo = &r.fields[Memo1];
+    qsizetype i = 23;
+    bool ended = false;
+    for (; i < n; ++i) {
+        const QString &l = lines[i];
+        if (l == kTextEnd) {
+            ended = true;
+            ++i;
+            break;
+        }
+        if (isMemo2Marker(l)) {
+            ++i;
+            r[Memo2] = unescaped(line(i));
+            memo = &r.fields[Memo2];
+            if (i >= n)
+                break;
+            continue;
+        }
+        *memo += kCrLf;
+        *memo += unescaped(l);
+    }
+    if (ended && i < n) {
+        const QString h1 = line(i);
+        const QString h2 = line(i + 1);
+        auto honorific = [](const QString &h) {
+            if (h.isEmpty())
+                return kDefaultHonorific;
+            if (h == QLatin1String("-"))
+                return QString();
+            return h;
+        };
+        r.honorific1 = honorific(h1);
+        r.honorific2 = honorific(h2);
+    }
+    return r;
+}
+
+AddressRecord ReadRecordFile(const QString &path)
+{
+    const auto lines = readTextLines(path);
+    return parseRecordLines(lines ? *lines : QStringList());
+}
+
+WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)
+{
+    return writeTextLines(path, recordLines(record), lossy);
+}
+
+QString RecordSummary(const AddressRecord &r)
+{
+    QString s = r[Name1] + QLatin1Char(' ') + r.honorific1 + kCrLf;
+    if (!r[Name2].isEmpty())
+        s += r[Name2] + QLatin1Char(' ') + r.honorific2 + kCrLf;
+    for (int f : {PostalCode, Address1, Address2, Company, Phone1, Phone2, Mail, Url})
+        s += r[f] + kCrLf;
+    return s;
+}
+
+} // namespace store

@@ -1,0 +1,146 @@
+#include "store/recordnames.h"
+
+#include "store/datafolder.h"
+#include "store/textforms.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+QString MakeSafeName(const QString &text)
+{
+    static const QString forbidden = QStringLiteral("\\/:,;*?<>|\"");
+    QString out = text;
+    const bool hasForbidden = std::any_of(out.cbegin(), out.cend(), [](QChar c) { return forbidden.contains(c); });
+    if (hasForbidden)
+        out = toFullWidth(out);
+    out.replace(QLatin1Char('\\'), QChar(0xFFE5));
+    return out;
+}
+
+QString namePart(const QString &fileName)
+{
+    return fileName.mid(3);
+}
+
+bool nameMatches(const QString &fileName, const QString &name1)
+{
+    return QStringView(fileName).mid(3).startsWith(name1, Qt::CaseSensitive);
+}
+
+int nextDuplicateNumber(const QString &fileName)
+{
+    const QStringView last = QStringView(fileName).right(4);
+    int value = 0;
+    for (const QChar c : last) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value + 1;
+}
+
+QStringList matchingFileNames(const QString &name1, const QStringList &fileNames)
+{
+    QStringList out;
+    for (const QString &f : fileNames)
+        if (nameMatches(f, name1))
+            out.append(f);
+    return out;
+}
+
+QString NewRecordFileName(const QString &name1, const QStringList &fileNames, const QString &acceptedExisting)
+{
+    if (!acceptedExisting.isEmpty())
+        return acceptedExisting;
+    const QString plain = QString(kChecked) + kNameGap + name1;
+    const QStringList matches = matchingFileNames(name1, fileNames);
+    if (matches.isEmpty())
+        return plain;
+    // Names already taken under either mark: a numbered name that clashes with one of them
+    // would overwrite an entry the user just declined to replace.
+    QSet<QString> taken;
+    for (const QString &f : fileNames)
+        taken.insert(f.mid(1));
+    int n = nextDuplicateNumber(matches.last());
+    for (;;) {
+        const QString number = QString::number(n);
+        const QString candidate = plain + QString(qMax(0, 4 - int(number.size())), QLatin1Char(' ')) + number;
+        if (!taken.contains(candidate.mid(1)))
+            return candidate;
+        ++n;
+    }
+}
+
+QString EntryPath(const QString &dataRoot, int group, const QString &entry)
+{
+    return GroupFolderPath(dataRoot, group) + QLatin1Char('/') + entry;
+}
+
+QString withMark(const QString &fileName, QChar mark)
+{
+    return QString(mark) + fileName.mid(1);
+}
+
+MarkResult SetCheckMark(const QString &folder, const QString &fileName, QChar mark)
+{
+    const QChar other = mark == kChecked ? kUnchecked : kChecked;
+    if (fileName.isEmpty() || fileName[0] != other)
+        return MarkResult::Unchanged;
+    const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + fileName);
+    const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + withMark(fileName, mark));
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0)
+        return MarkResult::Clash;
+    // renameat2(RENAME_NOREPLACE) would close the gap between the test and the rename, but is
+    // not supported by every file system; link + unlink gives the same guarantee where it is.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return MarkResult::Renamed;
+    }
+    if (errno == EEXIST)
+        return MarkResult::Clash;
+    if (::rename(from.constData(), to.constData()) == 0)
+        return MarkResult::Renamed;
+    return MarkResult::Failed;
+}
+
+bool listOrderLess(const QString &a, const QString &b)
+{
+    return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) < 0;
+}
+
+QStringList ListGroupFolder(const QString &folder)
+{
+    QStringList out;
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return out;
+    const int dfd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            regular = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            out.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), listOrderLess);
+    return out;
+}
+
+} // namespace store

@@ -1,0 +1,50 @@
+#pragma once
+// Record file names: the check mark, two blanks and the name part (Name1, and for a numbered
+// namesake a number right-aligned in four characters). The name is the entry's identity.
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+inline const QChar kChecked = QChar(0x25A0);   // ■
+inline const QChar kUnchecked = QChar(0x25A1); // □
+inline const QString kNameGap = QStringLiteral("  ");
+
+// Made usable in a file name: when the text holds one of \ / : , ; * ? < > | ", all of it
+// becomes full-width; any backslash left becomes "￥".
+QString MakeSafeName(const QString &text);
+
+// The name part: the file name from its fourth character on.
+QString namePart(const QString &fileName);
+// Whether a file name's name part begins with name1 (case and width counted).
+bool nameMatches(const QString &fileName, const QString &name1);
+// 1 + the number read from the last four characters of a file name (blanks skipped, reading
+// stops at the first non-digit, no digits give 0).
+int nextDuplicateNumber(const QString &fileName);
+// The file names of the group that match name1, in list order.
+QStringList matchingFileNames(const QString &name1, const QStringList &fileNames);
+
+// The file name for a new entry: acceptedExisting when the user agreed to overwrite that entry;
+// otherwise "■  " + name1, numbered after the last match when there is one. A number is never
+// one that an entry of either mark already carries, so a declined entry is never replaced.
+QString NewRecordFileName(const QString &name1, const QStringList &fileNames,
+                          const QString &acceptedExisting = QString());
+
+// The group folder + "/" + the entry text.
+QString EntryPath(const QString &dataRoot, int group, const QString &entry);
+
+enum class MarkResult { Renamed, Unchanged, Clash, Failed };
+// Renames folder/fileName so that its first character is mark, when it carries the other mark
+// and the new name is free.
+MarkResult SetCheckMark(const QString &folder, const QString &fileName, QChar mark);
+// fileName with its first character replaced by mark.
+QString withMark(const QString &fileName, QChar mark);
+
+// The entries of a group folder as the record list shows them: every ordinary, non-hidden file
+// (temporary files of the safe writer are hidden), ordered by listOrderLess.
+QStringList ListGroupFolder(const QString &folder);
+// The list order: by UTF-16 code units, so "■" entries come before "□" entries, and kana
+// follow their syllabary order.
+bool listOrderLess(const QString &a, const QString &b);
+
+} // namespace store

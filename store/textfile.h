@@ -1,0 +1,50 @@
+#pragma once
+// Reading and writing the code page 932 text files of the data folder.
+//
+// Reading is forgiving: a line ends at CR LF or at a lone CR, a lone LF is an ordinary
+// character, and a file that cannot be opened reads as no lines at all.
+// Writing is whole-file and safe: the bytes go to a hidden temporary file in the same folder,
+// which is then renamed over the real name, so nobody ever sees a half-written file under that
+// name and a failed write leaves the old file as it was.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace store {
+
+// Splits decoded text into lines by the reading rule. Text after the last line end is a last
+// line of its own; text that ends with a line end has no empty line after it.
+QStringList splitLines(QStringView text);
+
+// The file's bytes, or nullopt when it cannot be opened or read.
+std::optional<QByteArray> readFileBytes(const QString &path);
+// The file's lines (decoded), or nullopt when it cannot be opened or read.
+std::optional<QStringList> readTextLines(const QString &path);
+
+struct WriteResult
+{
+    enum class Status { Ok, Unmappable, Failed };
+    Status status = Status::Ok;
+    QString unmappable; // with Unmappable: the characters code page 932 cannot hold
+    QString error;      // with Failed: why, in Japanese, for the user
+    bool ok() const { return status == Status::Ok; }
+};
+
+enum class Lossy { Refuse, Allow };
+
+// Joins the lines, each followed by CR LF, encodes them and writes the file safely. With
+// Lossy::Refuse a text holding a character code page 932 cannot hold is not written at all;
+// with Lossy::Allow it is written with "?" in that place (the caller has warned the user).
+WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy = Lossy::Refuse);
+WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy = Lossy::Refuse);
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes);
+
+// Temporary files of the safe writer start with this prefix; they are hidden files, and the
+// group listing leaves hidden files out.
+inline constexpr char kTemporaryPrefix[] = ".~marbello-";
+
+// The Japanese message for a failed write of a file, naming the file and the reason.
+QString writeErrorText(const QString &path, int errnoValue);
+
+} // namespace store

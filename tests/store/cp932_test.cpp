@@ -1,0 +1,66 @@
+#include "store/cp932.h"
+
+#include <gtest/gtest.h>
+
+using store::decodeCp932;
+using store::encodeCp932;
+
+namespace {
+
+struct Row
+{
+    const char16_t *text;
+    QByteArray bytes;
+    bool roundTrips; // false for the one-way look-alikes
+};
+
+QString s(const char16_t *t) { return QString::fromUtf16(t); }
+
+} // namespace
+
+TEST(Cp932, TableOfWindowsMappings)
+{
+    const Row rows[] = {
+        {u"A", QByteArray("A"), true},
+        {u"\\", QByteArray("\x5C"), true},
+        {u"~", QByteArray("\x7E"), true},
+        {u"あ", QByteArray("\x82\xA0"), true},
+        {u"～", QByteArray("\x81\x60"), true},       // U+FF5E is what 81 60 decodes to
+        {u"〜", QByteArray("\x81\x60"), false},      // U+301C WAVE DASH, one way
+        {u"－", QByteArray("\x81\x7C"), true},       // U+FF0D
+        {u"−", QByteArray("\x81\x7C"), false},       // U+2212 MINUS SIGN, one way
+        {u"―", QByteArray("\x81\x5C"), true},        // U+2015
+        {u"①", QByteArray("\x87\x40"), true},
+        {u"㈱", QByteArray("\x87\x8A"), true},
+        {u"髙", QByteArray("\xFB\xFC"), true},
+        {u"ｶﾞ", QByteArray("\xB6\xDE"), true},
+        {u"ﾒﾓ", QByteArray("\xD2\xD3"), true},
+        {u"■□", QByteArray("\x81\xA1\x81\xA0"), true},
+        {u"纊", QByteArray("\xFA\x5C"), true},   // NEC-selected ED 40 reads as the same character
+        {u"￥", QByteArray("\x81\x8F"), true},
+    };
+    for (const Row &r : rows) {
+        const auto enc = encodeCp932(s(r.text));
+        EXPECT_TRUE(enc.ok()) << QString::fromUtf16(r.text).toStdString();
+        EXPECT_EQ(enc.bytes, r.bytes) << QString::fromUtf16(r.text).toStdString();
+        if (r.roundTrips) {
+            EXPECT_EQ(decodeCp932(r.bytes), s(r.text)) << QString::fromUtf16(r.text).toStdString();
+        }
+    }
+    EXPECT_EQ(decodeCp932(QByteArray("\xED\x40")), s(u"纊"));
+}
+
+TEST(Cp932, UnmappableCharactersAreReportedNotHidden)
+{
+    const auto enc = encodeCp932(s(u"吉𠮷田😀田"));
+    EXPECT_FALSE(enc.ok());
+    EXPECT_EQ(enc.unmappable, s(u"𠮷😀"));
+    EXPECT_EQ(store::unmappableCp932(s(u"普通の文字")), QString());
+}
+
+TEST(Cp932, InvalidBytesDecodeToReplacementCharacters)
+{
+    EXPECT_EQ(decodeCp932(QByteArray("\xA0" "a")), s(u"\uFFFDa"));
+    EXPECT_EQ(decodeCp932(QByteArray("a\x82")), s(u"a\uFFFD"));          // lead byte at the end
+    EXPECT_EQ(decodeCp932(QByteArray("\x82\x20")), s(u"\uFFFD "));        // bad trail byte
+}

@@ -1,0 +1,74 @@
+#include "store/recordnames.h"
+#include "tests/support/tempdir.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace store;
+
+namespace {
+QString on(const QString &name) { return QString(kChecked) + kNameGap + name; }
+QString off(const QString &name) { return QString(kUnchecked) + kNameGap + name; }
+} // namespace
+
+TEST(RecordNames, MakeSafeName)
+{
+    struct Row { QString in, out; } rows[] = {
+        {QStringLiteral("A/B"), QStringLiteral("Ａ／Ｂ")},
+        {QStringLiteral("C:\\x"), QStringLiteral("Ｃ：￥ｘ")},
+        {QStringLiteral("abc def"), QStringLiteral("abc def")},
+        {QStringLiteral("ｶﾞ a;b"), QStringLiteral("ガ　ａ；ｂ")},
+        {QStringLiteral("山田\"太郎\""), QStringLiteral("山田＂太郎＂")},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(MakeSafeName(r.in), r.out) << r.in.toStdString();
+}
+
+TEST(RecordNames, NewRecordFileName)
+{
+    struct Row { const char *what; QString name1; QStringList files; QString expected; } rows[] = {
+        {"no match", QStringLiteral("山田"), {on(QStringLiteral("田中"))}, on(QStringLiteral("山田"))},
+        {"longer name matches", QStringLiteral("山田"), {on(QStringLiteral("山田太郎"))}, on(QStringLiteral("山田   1"))},
+        {"numbered after the last match", QStringLiteral("田中"), {on(QStringLiteral("田中")), on(QStringLiteral("田中   1"))}, on(QStringLiteral("田中   2"))},
+        {"digits at the end of the name", QStringLiteral("ABC"), {on(QStringLiteral("ABC2019"))}, on(QStringLiteral("ABC2020"))},
+        {"name of digits", QStringLiteral("12"), {on(QStringLiteral("12"))}, on(QStringLiteral("12  13"))},
+        {"a number taken under the other mark is skipped", QStringLiteral("山田"),
+         {on(QStringLiteral("山田   2")), off(QStringLiteral("山田")), off(QStringLiteral("山田   1"))}, on(QStringLiteral("山田   3"))},
+        {"five digits", QStringLiteral("X"), {on(QStringLiteral("X9999"))}, on(QStringLiteral("X10000"))},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(NewRecordFileName(r.name1, r.files), r.expected) << r.what;
+    EXPECT_EQ(NewRecordFileName(QStringLiteral("山田"), {off(QStringLiteral("山田"))}, off(QStringLiteral("山田"))), off(QStringLiteral("山田")));
+    EXPECT_EQ(matchingFileNames(QStringLiteral("田中"), {on(QStringLiteral("田中")), on(QStringLiteral("中田")), off(QStringLiteral("田中   1"))}),
+              (QStringList{on(QStringLiteral("田中")), off(QStringLiteral("田中   1"))}));
+}
+
+TEST(RecordNames, SetCheckMarkRenamesUnlessTheTwinExists)
+{
+    testsupport::TempDir dir;
+    dir.writeBytes(off(QStringLiteral("A")), "a");
+    dir.writeBytes(off(QStringLiteral("B")), "b");
+    dir.writeBytes(on(QStringLiteral("B")), "B");
+    dir.writeBytes(QStringLiteral("xC"), "c");
+    const QString folder = dir.path(QString()).chopped(1);
+    EXPECT_EQ(SetCheckMark(folder, off(QStringLiteral("A")), kChecked), MarkResult::Renamed);
+    EXPECT_EQ(dir.readBytes(on(QStringLiteral("A"))), QByteArray("a"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path(off(QStringLiteral("A")))));
+    EXPECT_EQ(SetCheckMark(folder, off(QStringLiteral("B")), kChecked), MarkResult::Clash);
+    EXPECT_EQ(dir.readBytes(on(QStringLiteral("B"))), QByteArray("B"));
+    EXPECT_EQ(dir.readBytes(off(QStringLiteral("B"))), QByteArray("b"));
+    EXPECT_EQ(SetCheckMark(folder, QStringLiteral("xC"), kChecked), MarkResult::Unchanged);
+    EXPECT_EQ(SetCheckMark(folder, on(QStringLiteral("A")), kChecked), MarkResult::Unchanged);
+}
+
+TEST(RecordNames, ListOrderPutsCheckedFirst)
+{
+    testsupport::TempDir dir;
+    for (const QString &n : {off(QStringLiteral("あ")), on(QStringLiteral("い")), on(QStringLiteral("あ")), QStringLiteral("zz")})
+        dir.writeBytes(n, "x");
+    QDir().mkdir(dir.path(QStringLiteral("sub")));
+    EXPECT_EQ(ListGroupFolder(dir.path(QString()).chopped(1)),
+              (QStringList{QStringLiteral("zz"), on(QStringLiteral("あ")), on(QStringLiteral("い")), off(QStringLiteral("あ"))}));
+    EXPECT_EQ(EntryPath(QStringLiteral("/h/"), 3, on(QStringLiteral("あ"))), QStringLiteral("/h/Tiv_Data/Gro3/") + on(QStringLiteral("あ")));
+}

@@ -1,0 +1,81 @@
+#include "store/textfile.h"
+#include "store/recordnames.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace store;
+
+TEST(TextFile, SplitLinesByTheReadingRule)
+{
+    struct Case { QString text; QStringList lines; } cases[] = {
+        {QStringLiteral("a\r\nb\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\rb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\nb\r\n"), {QStringLiteral("a\nb")}},
+        {QStringLiteral("\r\n\r\n"), {QString(), QString()}},
+        {QStringLiteral("\r\r\n"), {QString(), QString()}},
+        {QString(), {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST(TextFile, WritesCrLfCp932AndReadsBack)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("f.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("山田"), QString(), QStringLiteral("x")}).ok());
+    EXPECT_EQ(dir.readBytes(QStringLiteral("f.txt")), QByteArray("\x8E\x52\x93\x63\r\n\r\nx\r\n"));
+    EXPECT_EQ(*readTextLines(path), (QStringList{QStringLiteral("山田"), QString(), QStringLiteral("x")}));
+    EXPECT_FALSE(readTextLines(dir.path(QStringLiteral("missing"))).has_value());
+}
+
+TEST(TextFile, UnmappableTextIsRefusedAndTheOldFileKept)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("f.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("old")}).ok());
+    const WriteResult r = writeTextLines(path, {QStringLiteral("𠮷野家")});
+    EXPECT_EQ(r.status, WriteResult::Status::Unmappable);
+    EXPECT_EQ(r.unmappable, QStringLiteral("𠮷"));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("f.txt")), QByteArray("old\r\n"));
+    // Once the user agreed, the text is written with "?" in that place.
+    EXPECT_TRUE(writeTextLines(path, {QStringLiteral("𠮷野家")}, Lossy::Allow).ok());
+    EXPECT_EQ(dir.readBytes(QStringLiteral("f.txt")), QByteArray("?\x96\xEC\x89\xC6\r\n"));
+}
+
+TEST(TextFile, FailedWritesLeaveNoTraceAndSayWhyInJapanese)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("ro")));
+    const QString path = dir.path(QStringLiteral("ro/f.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("old")}).ok());
+
+    const QString tooLong = dir.path(QStringLiteral("ro/")) + QString(100, QChar(u'山'));
+    const WriteResult longName = writeTextLines(tooLong, {QStringLiteral("x")});
+    EXPECT_EQ(longName.status, WriteResult::Status::Failed);
+    EXPECT_TRUE(longName.error.contains(QStringLiteral("ファイル名が長すぎます")));
+
+    if (::geteuid() != 0) { // root writes into read-only folders anyway
+        ::chmod(QFile::encodeName(dir.path(QStringLiteral("ro"))).constData(), 0555);
+        const WriteResult denied = writeTextLines(path, {QStringLiteral("new")});
+        EXPECT_EQ(denied.status, WriteResult::Status::Failed);
+        EXPECT_TRUE(denied.error.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+        ::chmod(QFile::encodeName(dir.path(QStringLiteral("ro"))).constData(), 0755);
+    }
+    EXPECT_EQ(dir.readBytes(QStringLiteral("ro/f.txt")), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path(QStringLiteral("ro"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(TextFile, TemporaryFilesAreNeverListedAsEntries)
+{
+    testsupport::TempDir dir;
+    dir.writeBytes(QStringLiteral("g/■  山田"), "x");
+    dir.writeBytes(QStringLiteral("g/") + QString::fromLatin1(kTemporaryPrefix) + QStringLiteral("abc123"), "half");
+    EXPECT_EQ(ListGroupFolder(dir.path(QStringLiteral("g"))), QStringList{QStringLiteral("■  山田")});
+}
