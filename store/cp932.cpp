@@ -88,34 +88,30 @@ Cp932Encoded encodeCp932(QStringView text)
 {
     const Tables &t = tables();
     Cp932Encoded result;
-    result.bytes.reserve(text.size() * 2);
     const qsizetype n = text.size();
+    result.bytes.resize(n * 2);
+    char *out = result.bytes.data();
+    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
-        if (u == 0) {
-            result.bytes.append('\0');
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            const QString pair = text.mid(i, 2).toString();
-            if (!result.unmappable.contains(pair))
-                result.unmappable += pair;
-            result.bytes.append('?');
-            ++i;
-            continue;
-        }
         const uint8_t len = t.encodeLength[u];
-        if (len == 1) {
-            result.bytes.append(char(t.encode[u]));
+        if (len == 1 || u == 0) {
+            out[w++] = char(t.encode[u]);
         } else if (len == 2) {
-            result.bytes.append(char(t.encode[u] >> 8));
-            result.bytes.append(char(t.encode[u] & 0xFF));
+            out[w++] = char(t.encode[u] >> 8);
+            out[w++] = char(t.encode[u] & 0xFF);
         } else {
-            if (!result.unmappable.contains(QChar(u)))
-                result.unmappable += QChar(u);
-            result.bytes.append('?');
+            // Not encodable: a surrogate pair counts as one character.
+            const qsizetype width =
+                (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) ? 2 : 1;
+            const QStringView ch = text.mid(i, width);
+            if (!result.unmappable.contains(ch))
+                result.unmappable += ch;
+            out[w++] = '?';
+            i += width - 1;
         }
     }
+    result.bytes.truncate(w);
     return result;
 }
 

@@ -19,7 +19,7 @@ QString escaped(const QString &text)
 
 QString unescaped(const QString &text)
 {
-    if (!text.contains(kCommaEscape))
+    if (!text.contains(QLatin1Char('#')) || !text.contains(kCommaEscape))
         return text;
     QString out = text;
     return out.replace(kCommaEscape, QStringLiteral(","));
@@ -42,7 +42,7 @@ void appendMemo(QStringList &lines, const QString &memo)
     }
 }
 
-bool isMemo2Marker(const QString &line)
+bool isMemo2Marker(QStringView line)
 {
     if (line == kMemo2Marker)
         return true;
@@ -82,13 +82,18 @@ QStringList recordLines(const AddressRecord &record)
     return lines;
 }
 
-AddressRecord parseRecordLines(const QStringList &lines)
+namespace {
+
+// Parsing works on views of the lines, so reading a file copies each field's text only once.
+template <typename Lines>
+AddressRecord parseLines(const Lines &lines)
 {
     AddressRecord r;
     const qsizetype n = lines.size();
-    auto line = [&](qsizetype i) { return i < n ? lines[i] : QString(); };
+    auto line = [&](qsizetype i) { return i < n ? QStringView(lines[i]) : QStringView(); };
+    auto field = [&](qsizetype i) { return unescaped(line(i).toString()); };
     for (int i = PostalCode; i <= Data2; ++i)
-        r[i] = unescaped(line(i));
+        r[i] = field(i);
     if (line(12) != kRecordHeader) {
         // The older layout: line 11 data, line 12 memo with ";" for line breaks. Fields 10 and
         // 11 keep the lines as they are; the memo gathers both.
@@ -97,12 +102,12 @@ AddressRecord parseRecordLines(const QStringList &lines)
         return r;
     }
     for (int i = Data3; i <= Memo1; ++i)
-        r[i] = unescaped(line(i + 1));
+        r[i] = field(i + 1);
     QString *memo = &r.fields[Memo1];
     qsizetype i = 23;
     bool ended = false;
     for (; i < n; ++i) {
-        const QString &l = lines[i];
+        const QStringView l = line(i);
         if (l == kTextEnd) {
             ended = true;
             ++i;
@@ -110,35 +115,45 @@ AddressRecord parseRecordLines(const QStringList &lines)
         }
         if (isMemo2Marker(l)) {
             ++i;
-            r[Memo2] = unescaped(line(i));
+            r[Memo2] = field(i);
             memo = &r.fields[Memo2];
             if (i >= n)
                 break;
             continue;
         }
         *memo += kCrLf;
-        *memo += unescaped(l);
+        *memo += unescaped(l.toString());
     }
     if (ended && i < n) {
-        const QString h1 = line(i);
-        const QString h2 = line(i + 1);
-        auto honorific = [](const QString &h) {
+        auto honorific = [](QStringView h) {
             if (h.isEmpty())
                 return kDefaultHonorific;
             if (h == QLatin1String("-"))
                 return QString();
-            return h;
+            return h.toString();
         };
-        r.honorific1 = honorific(h1);
-        r.honorific2 = honorific(h2);
+        r.honorific1 = honorific(line(i));
+        r.honorific2 = honorific(line(i + 1));
     }
     return r;
 }
 
+} // namespace
+
+AddressRecord parseRecordLines(const QStringList &lines)
+{
+    return parseLines(lines);
+}
+
 AddressRecord ReadRecordFile(const QString &path)
 {
-    const auto lines = readTextLines(path);
-    return parseRecordLines(lines ? *lines : QStringList());
+    QVarLengthArray<char, 8192> bytes;
+    if (!readFileInto(path, bytes))
+        return parseLines(QStringList());
+    const QString text = decodeCp932(QByteArrayView(bytes.constData(), bytes.size()));
+    QVarLengthArray<QStringView, 64> lines;
+    splitLineViews(text, lines);
+    return parseLines(lines);
 }
 
 WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)

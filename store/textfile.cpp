@@ -32,6 +32,58 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
+void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines)
+{
+    lines.clear();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    const QChar *d = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start));
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+}
+
+bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
+{
+    out.clear();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(qsizetype(st.st_size) + 1);
+    // Read until a short read: for a regular file that is the end, so a small file takes one
+    // call; anything else goes on until read() returns 0.
+    for (;;) {
+        if (out.capacity() - out.size() < 4096)
+            out.reserve(out.capacity() * 2);
+        const qsizetype room = out.capacity() - out.size();
+        const qsizetype at = out.size();
+        out.resize(out.capacity());
+        const ssize_t got = ::read(fd, out.data() + at, size_t(room));
+        if (got < 0) {
+            out.resize(at);
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        out.resize(at + got);
+        if (got == 0 || (S_ISREG(st.st_mode) && got < room))
+            break;
+    }
+    ::close(fd);
+    return true;
+}
+
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace store {
@@ -19,6 +20,11 @@ QStringList splitLines(QStringView text);
 
 // The file's bytes, or nullopt when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString &path);
+// The same into a caller's buffer (small files need no heap allocation). False when the file
+// cannot be opened or read.
+bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out);
+// Splits text into views of its lines by the reading rule (no copies).
+void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines);
 // The file's lines (decoded), or nullopt when it cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString &path);
 
