@@ -1,0 +1,483 @@
+#include "addressbook/addressbook.h"
+
+#include "picture/recordpicture.h"
+#include "platform/desktop.h"
+#include "platform/prompter.h"
+#include "store/cp932.h"
+#include "store/datafolder.h"
+#include "store/recordnames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace addressbook {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+using Icon = platform::Prompter::Icon;
+using Buttons = platform::Prompter::Buttons;
+using Answer = platform::Prompter::Answer;
+
+QString withoutCrLfPairs(QString text)
+{
+    text.remove(kCrLf);
+    return text;
+}
+
+// text with every character of `characters` replaced by "?", counted by code points so a
+// character outside the basic plane becomes one "?".
+QString replacedByQuestionMarks(const QString &text, const QSet<char32_t> &characters)
+{
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (characters.contains(c))
+            out += QLatin1Char('?');
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+} // namespace
+
+QString versionLabelText(int major, int minor)
+{
+    return QStringLiteral("Ver. ") + QString::number(major) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')) + QStringLiteral("     ");
+}
+
+QString countsText(int total, int checked)
+{
+    return QString::number(total) + QStringLiteral("件(■") + QString::number(checked) +
+           QStringLiteral("件 □") + QString::number(total - checked) + QStringLiteral("件)");
+}
+
+bool isVapp5Argument(const QStringList &arguments)
+{
+    return arguments.size() == 1 && arguments.first() == QLatin1String("vapp5");
+}
+
+AddressBook::AddressBook(platform::Prompter &prompter, platform::Desktop &desktop, QObject *parent)
+    : QObject(parent), prompter_(prompter), desktop_(desktop)
+{
+}
+
+AddressBook::~AddressBook() = default;
+
+bool AddressBook::startUp()
+{
+    QString failed;
+    if (!store::EnsureDataLayout(dataRoot_, store::Layout::AddressBook, &failed)) {
+        prompter_.message(Icon::Critical, caption_,
+                          QStringLiteral("データを保存するフォルダを作成できませんでした。") + kCrLf + failed);
+        return false;
+    }
+    groups_ = store::LoadGroupNames(dataRoot_, prompter_, caption_);
+    Q_EMIT groupsChanged();
+    SelectGroup(groups_.selected < 0 ? 0 : groups_.selected);
+    return true;
+}
+
+void AddressBook::shutDown()
+{
+    store::SaveGroupNames(dataRoot_, groups_);
+    if (onShutDown)
+        onShutDown();
+}
+
+void AddressBook::setGroupNames(const QStringList &names)
+{
+    groups_.names = names;
+    Q_EMIT groupsChanged();
+}
+
+void AddressBook::SelectGroup(int n)
+{
+    Q_EMIT sidePanelsHideRequested();
+    groups_.selected = n;
+    groupFolder_ = store::GroupFolderPath(dataRoot_, n);
+    selected_ = -1;
+    RefreshCounts();
+    Q_EMIT groupSelected(n);
+    Q_EMIT selectionChanged(-1);
+    if (sortedView_ && resortHook)
+        resortHook();
+}
+
+void AddressBook::RefreshCounts()
+{
+    const QString keep = selectedEntry();
+    fileG_ = store::ListGroupFolder(groupFolder_);
+    int checked = 0;
+    for (const QString &name : std::as_const(fileG_))
+        if (name.startsWith(store::kChecked))
+            ++checked;
+    labelInfo_ = countsText(int(fileG_.size()), checked);
+    // A re-read keeps the selected entry selected when it is still there.
+    selected_ = keep.isEmpty() ? -1 : int(shownList().indexOf(keep));
+    Q_EMIT listChanged();
+    Q_EMIT selectionChanged(selected_);
+    Q_EMIT countsChanged(labelInfo_);
+}
+
+void AddressBook::setSortedView(bool on, const QStringList &listNarabi, const QStringList &listTmp)
+{
+    sortedView_ = on;
+    listNarabi_ = on ? listNarabi : QStringList();
+    listTmp_ = on ? listTmp : QStringList();
+    selected_ = -1;
+    Q_EMIT sortedViewChanged(on);
+    Q_EMIT listChanged();
+    Q_EMIT selectionChanged(-1);
+}
+
+QString AddressBook::selectedEntry() const
+{
+    const QStringList &list = shownList();
+    return selected_ >= 0 && selected_ < list.size() ? list[selected_] : QString();
+}
+
+void AddressBook::setSelected(int index)
+{
+    selected_ = index;
+    Q_EMIT selectionChanged(index);
+}
+
+void AddressBook::selectEntry(int index)
+{
+    if (index < 0 || index >= shownList().size()) {
+        setSelected(-1);
+        return;
+    }
+    setSelected(index);
+    OpenListEntry(shownList()[index]);
+}
+
+bool AddressBook::selectEntryText(const QString &entry)
+{
+    const int index = int(shownList().indexOf(entry));
+    if (index < 0)
+        return false;
+    selectEntry(index);
+    return true;
+}
+
+void AddressBook::OpenListEntry(const QString &entry)
+{
+    const QString path = groupFolder_ + QLatin1Char('/') + entry;
+    if (entry.isEmpty() || !QFileInfo::exists(path))
+        return;
+    currentRecordPath_ = path;
+    LoadEditorRecord(path);
+    if (busy())
+        return;
+    if (addHistory)
+        addHistory(entry, currentGroup());
+}
+
+void AddressBook::beginBusy()
+{
+    if (busy_++ == 0)
+        Q_EMIT busyChanged(true);
+}
+
+void AddressBook::endBusy()
+{
+    if (busy_ > 0 && --busy_ == 0)
+        Q_EMIT busyChanged(false);
+}
+
+// ---- editor -----------------------------------------------------------------------------
+
+void AddressBook::setFieldQuietly(int i, const QString &text)
+{
+    if (editor_[i] == text)
+        return;
+    editor_[i] = text;
+    Q_EMIT fieldChanged(i);
+}
+
+void AddressBook::setHonorificQuietly(int k, const QString &text)
+{
+    QString &h = k == 0 ? editor_.honorific1 : editor_.honorific2;
+    if (h == text)
+        return;
+    h = text;
+    Q_EMIT honorificChanged(k);
+}
+
+void AddressBook::setField(int i, const QString &text)
+{
+    if (i < 0 || i >= store::RecordFieldCount || editor_[i] == text)
+        return;
+    editor_[i] = text;
+    Q_EMIT fieldChanged(i);
+    // Name1 names the file, so it never keeps a line break.
+    setFieldQuietly(store::Name1, withoutCrLfPairs(editor_[store::Name1]));
+    if (i == store::Name1) {
+        if (!writeSuspended_) {
+            // A new name makes a new entry: the old file stays as it is until "保存".
+            currentRecordPath_.clear();
+            writeSuspended_ = true;
+        }
+        return;
+    }
+    if (autoSave_)
+        WriteEditorRecord();
+}
+
+void AddressBook::setHonorific(int k, const QString &text)
+{
+    setHonorificQuietly(k, text);
+    if (autoSave_)
+        WriteEditorRecord();
+}
+
+void AddressBook::fillEditor(const store::AddressRecord &record)
+{
+    for (int i = 0; i < store::RecordFieldCount; ++i)
+        setFieldQuietly(i, record[i]);
+    setHonorificQuietly(0, record.honorific1);
+    setHonorificQuietly(1, record.honorific2);
+}
+
+void AddressBook::LoadEditorRecord(const QString &path)
+{
+    writeSuspended_ = true;
+    fillEditor(store::ReadRecordFile(path));
+    failedAutoSavePath_.clear();
+    if (picture_)
+        picture_->show(currentRecordPath_, currentGroup());
+    writeSuspended_ = false;
+}
+
+bool AddressBook::WriteEditorRecord()
+{
+    if (editor_[store::Name1].isEmpty() || writeSuspended_ || currentRecordPath_.isEmpty())
+        return false;
+    for (int i = 0; i <= store::IndexMark; ++i)
+        setFieldQuietly(i, store::withoutLineBreaks(editor_[i]));
+    if (!writeRecord(currentRecordPath_, false))
+        return false;
+    if (picture_)
+        picture_->save(currentRecordPath_, currentGroup());
+    return true;
+}
+
+bool AddressBook::settleUnmappable(const QString &unmappable)
+{
+    const QString text = QStringLiteral("次の文字は保存できません。") + kCrLf + kCrLf + QStringLiteral("　") +
+                         unmappable + kCrLf + kCrLf +
+                         QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + kCrLf +
+                         QStringLiteral("[いいえ]を選ぶと保存せずに入力に戻ります。");
+    if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) != Answer::Yes)
+        return false;
+    // The editor shows what the file will hold.
+    const auto chars = unmappable.toUcs4();
+    const QSet<char32_t> set(chars.begin(), chars.end());
+    const bool suspended = writeSuspended_;
+    writeSuspended_ = true;
+    for (int i = 0; i < store::RecordFieldCount; ++i)
+        setFieldQuietly(i, replacedByQuestionMarks(editor_[i], set));
+    setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, set));
+    setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, set));
+    writeSuspended_ = suspended;
+    return true;
+}
+
+bool AddressBook::writeRecord(const QString &path, bool fromSave)
+{
+    store::WriteResult result = store::WriteRecordFile(path, editor_, store::Lossy::Refuse);
+    if (result.status == store::WriteResult::Status::Unmappable) {
+        if (!settleUnmappable(result.unmappable))
+            return false;
+        result = store::WriteRecordFile(path, editor_, store::Lossy::Allow);
+    }
+    if (result.status == store::WriteResult::Status::Failed) {
+        // Auto-save runs at every keystroke: one message per file is enough until it works.
+        if (fromSave || failedAutoSavePath_ != path)
+            prompter_.message(Icon::Warning, caption_, result.error);
+        if (!fromSave)
+            failedAutoSavePath_ = path;
+        return false;
+    }
+    failedAutoSavePath_.clear();
+    return result.ok();
+}
+
+void AddressBook::ClearEditor()
+{
+    writeSuspended_ = true;
+    for (int i = 0; i < store::RecordFieldCount; ++i)
+        setFieldQuietly(i, QString());
+    if (picture_)
+        picture_->clear();
+    writeSuspended_ = false;
+}
+
+void AddressBook::ClearEntry()
+{
+    currentRecordPath_.clear();
+    ClearEditor();
+}
+
+void AddressBook::SaveEntry()
+{
+    setField(store::Name1, store::MakeSafeName(editor_[store::Name1]));
+    setField(store::Name1, store::withoutLineBreaks(editor_[store::Name1]));
+    if (editor_[store::Name1].isEmpty()) {
+        prompter_.message(Icon::Warning, caption_, QStringLiteral("氏名１が入力されていません"));
+        return;
+    }
+    // Characters the record file cannot hold are settled before the name is chosen, so the
+    // file name and the stored Name1 agree.
+    QString whole;
+    for (int i = 0; i < store::RecordFieldCount; ++i)
+        whole += editor_[i];
+    whole += editor_.honorific1 + editor_.honorific2;
+    const QString unmappable = store::unmappableCp932(whole);
+    if (!unmappable.isEmpty()) {
+        if (!settleUnmappable(unmappable))
+            return;
+        setField(store::Name1, store::MakeSafeName(editor_[store::Name1]));
+    }
+    const QString name1 = editor_[store::Name1];
+
+    QString accepted;
+    {
+        BusyScope hourglass(*this);
+        // Names are matched against the folder as it is now: an entry another program added
+        // since the last re-read must be asked about, never silently replaced.
+        RefreshCounts();
+        for (const QString &entry : store::matchingFileNames(name1, fileG_)) {
+            const store::AddressRecord stored = store::ReadRecordFile(groupFolder_ + QLatin1Char('/') + entry);
+            const QString text = name1 + kCrLf + QStringLiteral("は既に登録されています。上書き保存しますか？") +
+                                 kCrLf + QString(20, QLatin1Char('-')) + kCrLf + entry + kCrLf + kCrLf +
+                                 store::RecordSummary(stored);
+            if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) == Answer::Yes) {
+                accepted = entry;
+                break;
+            }
+        }
+    }
+    const QString target = store::NewRecordFileName(name1, fileG_, accepted);
+    const QString targetPath = groupFolder_ + QLatin1Char('/') + target;
+
+    if (!accepted.isEmpty() && currentRecordPath_.isEmpty()) {
+        const QString text = QStringLiteral("データ合成しますか？") + kCrLf +
+                             QStringLiteral("(空白の項目を以前のデータから読み込む)");
+        if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) == Answer::Yes) {
+            const store::AddressRecord stored = store::ReadRecordFile(targetPath);
+            for (int i = 0; i < store::RecordFieldCount; ++i) {
+                if (editor_[i].isEmpty()) {
+                    writeSuspended_ = true;
+                    setField(i, stored[i]);
+                    writeSuspended_ = false;
+                }
+            }
+        }
+    }
+
+    prompter_.message(Icon::Information, caption_, target + QStringLiteral("として登録します"));
+
+    const QString previousPath = currentRecordPath_;
+    const bool previousSuspended = writeSuspended_;
+    currentRecordPath_ = targetPath;
+    writeSuspended_ = false;
+    for (int i = 0; i <= store::IndexMark; ++i)
+        setFieldQuietly(i, store::withoutLineBreaks(editor_[i]));
+    if (!writeRecord(targetPath, true)) {
+        // Nothing was stored: the editor keeps every text and stays as it was, so the user
+        // can correct the entry and save again.
+        currentRecordPath_ = previousPath;
+        writeSuspended_ = previousSuspended;
+        return;
+    }
+    if (picture_)
+        picture_->save(currentRecordPath_, currentGroup());
+    RefreshCounts();
+    Q_EMIT focusListRequested();
+
+    BusyScope hourglass(*this);
+    if (sortedView_ && resortHook)
+        resortHook();
+    selectEntryText(target);
+}
+
+void AddressBook::DeleteEntry()
+{
+    const int index = selected_;
+    const QString entry = selectedEntry();
+    if (entry.isEmpty()) {
+        prompter_.message(Icon::Warning, caption_, QStringLiteral("削除するデータを選択して下さい"));
+        return;
+    }
+    const QString path = groupFolder_ + QLatin1Char('/') + entry;
+    if (!QFileInfo::exists(path)) {
+        RefreshCounts();
+        return;
+    }
+    if (prompter_.message(Icon::Question, caption_, entry + QStringLiteral(" を削除しますか？"), Buttons::YesNo) !=
+        Answer::Yes)
+        return;
+
+    const bool fileView = !sortedView_;
+    if (fileView)
+        beginBusy();
+    if (!QFile::remove(path)) {
+        if (fileView)
+            endBusy();
+        prompter_.message(Icon::Warning, caption_,
+                          entry + QStringLiteral(" を削除できませんでした。") + kCrLf +
+                              QStringLiteral("ファイルが書き込み禁止のフォルダにある可能性があります。"));
+        RefreshCounts();
+        return;
+    }
+    if (removeHistory)
+        removeHistory(entry);
+    if (fileView && picture_)
+        picture_->remove();
+
+    fileG_ = store::ListGroupFolder(groupFolder_);
+    if (!fileView) {
+        if (index < listNarabi_.size())
+            listNarabi_.removeAt(index);
+        if (index < listTmp_.size())
+            listTmp_.removeAt(index);
+    }
+    selected_ = -1;
+    Q_EMIT listChanged();
+    const QStringList &list = shownList();
+    if (list.isEmpty()) {
+        setSelected(-1);
+        Q_EMIT focusListRequested();
+    } else {
+        selectEntry(std::min(index, int(list.size()) - 1));
+    }
+    if (fileView)
+        endBusy();
+    RefreshCounts();
+}
+
+void AddressBook::CopyEntryToClipboard()
+{
+    QString text;
+    for (int i = 0; i < store::RecordFieldCount; ++i)
+        text += editor_[i] + kCrLf;
+    desktop_.setClipboardText(text);
+}
+
+void AddressBook::CopyMemoToMemo2(MemoCopy where)
+{
+    const QString memo1 = editor_[store::Memo1];
+    const QString memo2 = editor_[store::Memo2];
+    if (where == MemoCopy::Top)
+        setField(store::Memo2, memo1 + kCrLf + kCrLf + memo2);
+    else
+        setField(store::Memo2, memo2.isEmpty() ? memo1 : memo2 + kCrLf + kCrLf + memo1);
+}
+
+} // namespace addressbook

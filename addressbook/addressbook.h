@@ -1,0 +1,197 @@
+#pragma once
+// The address book's state and its operations, without widgets: the group list, the record list
+// of the current group, the sorted view, the selection, the record editor and the busy state.
+// The main window renders this state and forwards the user's events; tests drive it directly.
+#include "store/groupnames.h"
+#include "store/record.h"
+#include "store/textfile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+class Prompter;
+class Desktop;
+}
+namespace picture { class RecordPicture; }
+
+namespace addressbook {
+
+inline const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
+
+// "Ver. 23.00" and five blanks: the right-aligned version label keeps off the window's edge.
+QString versionLabelText(int major = MARBELLO_VERSION_MAJOR, int minor = MARBELLO_VERSION_MINOR);
+// "12件(■3件 □9件)".
+QString countsText(int total, int checked);
+// Whether the program's arguments (without the program itself) are exactly "vapp5".
+bool isVapp5Argument(const QStringList &arguments);
+
+class AddressBook : public QObject
+{
+    Q_OBJECT
+public:
+    AddressBook(platform::Prompter &prompter, platform::Desktop &desktop, QObject *parent = nullptr);
+    ~AddressBook() override;
+
+    // --- where the data lives -------------------------------------------------------------
+    void setDataRoot(const QString &dataRoot) { dataRoot_ = dataRoot; }
+    const QString &dataRoot() const { return dataRoot_; }
+    void setExchangeFolder(const QString &folder) { exchangeFolder_ = folder; }
+    const QString &exchangeFolder() const { return exchangeFolder_; }
+    // The title of every message box: the window caption.
+    const QString &caption() const { return caption_; }
+
+    // Creates the data layout, loads the group names and selects the remembered group. False
+    // (after a message) when the data folders could not be made.
+    bool startUp();
+    // Saves the group names with the selected group. Nothing else is saved on the way out.
+    void shutDown();
+    // Runs after the group names are saved at shut-down (the settings join here).
+    std::function<void()> onShutDown;
+
+    // --- groups and the record list --------------------------------------------------------
+    const store::GroupList &groups() const { return groups_; }
+    int currentGroup() const { return groups_.selected; }
+    // Replaces the group names (group rename); the selection is kept.
+    void setGroupNames(const QStringList &names);
+    // The group switch: hides the side panels, shows the group's folder with nothing selected,
+    // refreshes the counts, and re-sorts when the sorted view is on.
+    void SelectGroup(int n);
+    // The folder the record list shows.
+    const QString &groupFolder() const { return groupFolder_; }
+    // The FileG listing of the current group folder, in list order.
+    const QStringList &fileG() const { return fileG_; }
+    // Re-reads FileG from disk and rewrites the counts label.
+    void RefreshCounts();
+    const QString &labelInfo() const { return labelInfo_; }
+
+    // The sorted view (ListNarabi with its hidden companion ListTmp). Filled by the sort.
+    bool sortedView() const { return sortedView_; }
+    void setSortedView(bool on, const QStringList &listNarabi = {}, const QStringList &listTmp = {});
+    QStringList &listNarabi() { return listNarabi_; }
+    QStringList &listTmp() { return listTmp_; }
+    // Re-sorts the current group the same way (the sort's run action); set by the sort.
+    std::function<void()> resortHook;
+
+    // The list the user sees: ListNarabi while the sorted view is on, else FileG.
+    const QStringList &shownList() const { return sortedView_ ? listNarabi_ : fileG_; }
+    int selectedIndex() const { return selected_; }
+    QString selectedEntry() const;
+    // Selecting an entry by code opens it, as a click does. -1 selects nothing.
+    void selectEntry(int index);
+    // Selects the entry with this text in the shown list (and opens it); false when absent.
+    bool selectEntryText(const QString &entry);
+    // A click on an entry: opens it in the editor and records it in the history, except while
+    // busy. An entry whose file is gone changes nothing.
+    void OpenListEntry(const QString &entry);
+
+    // The history: an opened entry is recorded, a deleted one removed. Set by the history.
+    std::function<void(const QString &entry, int group)> addHistory;
+    std::function<void(const QString &entry)> removeHistory;
+    // A double click on an entry toggles its mark; set by the check mark operations.
+    std::function<void(int index)> toggleMarkHook;
+    void toggleMark(int index) { if (toggleMarkHook) toggleMarkHook(index); }
+
+    // --- busy state (the hourglass) -------------------------------------------------------
+    bool busy() const { return busy_ > 0; }
+    void beginBusy();
+    void endBusy();
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(AddressBook &book) : book_(book) { book_.beginBusy(); }
+        ~BusyScope() { book_.endBusy(); }
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+    private:
+        AddressBook &book_;
+    };
+
+    // --- the record editor ------------------------------------------------------------------
+    const store::AddressRecord &editor() const { return editor_; }
+    QString field(int i) const { return editor_[i]; }
+    QString honorific(int k) const { return k == 0 ? editor_.honorific1 : editor_.honorific2; }
+    const QString &currentRecordPath() const { return currentRecordPath_; }
+    void setCurrentRecordPath(const QString &path) { currentRecordPath_ = path; }
+    bool writeSuspended() const { return writeSuspended_; }
+    void setWriteSuspended(bool on) { writeSuspended_ = on; }
+    bool autoSave() const { return autoSave_; }
+    // Auto-save is a setting (the settings panel's box is its inverse); no message here.
+    void setAutoSave(bool on) { autoSave_ = on; }
+
+    // A change of a field's text, by the user or by code: the reactions of the editor follow
+    // (Name1 loses its line breaks, an edit of Name1 detaches, others auto-save).
+    void setField(int i, const QString &text);
+    // A click or text change in an honorific box.
+    void setHonorific(int k, const QString &text);
+
+    void LoadEditorRecord(const QString &path);
+    // Writes the editor to CurrentRecordPath; false when nothing could be written (no name,
+    // suspended, or the write failed or was declined). The user has been told of a failure.
+    bool WriteEditorRecord();
+    void ClearEditor();
+    // The "クリア" button: unties the editor, then empties it.
+    void ClearEntry();
+    void SaveEntry();
+    void DeleteEntry();
+    void CopyEntryToClipboard();
+    enum class MemoCopy { Top, Bottom };
+    void CopyMemoToMemo2(MemoCopy where);
+
+    // The record picture; may be null until a picture widget is plugged in.
+    void setRecordPicture(picture::RecordPicture *picture) { picture_ = picture; }
+    picture::RecordPicture *recordPicture() const { return picture_; }
+
+Q_SIGNALS:
+    void groupsChanged();
+    void groupSelected(int n);
+    void listChanged();                 // FileG or ListNarabi re-read or replaced
+    void sortedViewChanged(bool on);
+    void countsChanged(const QString &labelInfo);
+    void selectionChanged(int index);   // in the shown list
+    void fieldChanged(int field);
+    void honorificChanged(int k);
+    void busyChanged(bool busy);
+    void sidePanelsHideRequested();
+    void focusListRequested();
+
+private:
+    void setFieldQuietly(int i, const QString &text);
+    void setHonorificQuietly(int k, const QString &text);
+    void fillEditor(const store::AddressRecord &record);
+    bool writeRecord(const QString &path, bool fromSave);
+    // Asks whether characters code page 932 cannot hold may become "?"; on Yes the editor's
+    // texts are changed so. False when the user goes back.
+    bool settleUnmappable(const QString &unmappable);
+    void setSelected(int index);
+
+    platform::Prompter &prompter_;
+    platform::Desktop &desktop_;
+    picture::RecordPicture *picture_ = nullptr;
+    QString caption_ = kCaption;
+    QString dataRoot_;
+    QString exchangeFolder_;
+
+    store::GroupList groups_;
+    QString groupFolder_;
+    QStringList fileG_;
+    QString labelInfo_;
+    bool sortedView_ = false;
+    QStringList listNarabi_;
+    QStringList listTmp_;
+    int selected_ = -1;
+
+    int busy_ = 0;
+
+    store::AddressRecord editor_;
+    QString currentRecordPath_;
+    bool writeSuspended_ = false;
+    bool autoSave_ = true;
+    // The path whose automatic write failed last: the message is not repeated at every
+    // keystroke until a write to it succeeds or the editor is tied elsewhere.
+    QString failedAutoSavePath_;
+};
+
+} // namespace addressbook
