@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -137,38 +139,104 @@ QString writeErrorText(const QString &path, int errnoValue)
            QLatin1String("\r\n") + QStringLiteral("（") + reason + QStringLiteral("）");
 }
 
-WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+namespace {
+
+int writeAll(int fd, QByteArrayView bytes)
 {
-    WriteResult result;
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    // The file's own name must fit the file system before anything is written.
-    if (QFile::encodeName(info.fileName()).size() > 255) {
-        result.status = WriteResult::Status::Failed;
-        result.error = writeErrorText(path, ENAMETOOLONG);
-        return result;
-    }
-    QByteArray tmpl = QFile::encodeName(folder) + '/' + kTemporaryPrefix + "XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-        result.status = WriteResult::Status::Failed;
-        result.error = writeErrorText(path, errno);
-        return result;
-    }
     const char *p = bytes.data();
     qsizetype left = bytes.size();
-    int err = 0;
     while (left > 0) {
         const ssize_t put = ::write(fd, p, size_t(left));
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            err = errno;
-            break;
+            return errno;
         }
         p += put;
         left -= put;
     }
+    return 0;
+}
+
+WriteResult failed(const QString &path, int err)
+{
+    WriteResult result;
+    result.status = WriteResult::Status::Failed;
+    result.error = writeErrorText(path, err);
+    return result;
+}
+
+QByteArray temporaryName(const QByteArray &folder)
+{
+    return folder + '/' + kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+enum class Unnamed { Written, Failed, NotAvailable };
+
+// Writes into an unnamed file of the folder and gives it its name only when it is complete: a
+// new name is one link, an existing one is replaced by a hidden name renamed over it.
+Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes, int &err)
+{
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Unnamed::NotAvailable;
+    err = writeAll(fd, bytes);
+    if (err) {
+        ::close(fd);
+        return Unnamed::Failed;
+    }
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        err = ::close(fd) == 0 ? 0 : errno;
+        return err ? Unnamed::Failed : Unnamed::Written;
+    }
+    if (errno != EEXIST) {
+        // No /proc, or a file system without links: the caller writes the usual way.
+        ::close(fd);
+        return Unnamed::NotAvailable;
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray tmp = temporaryName(folder);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        err = ::close(fd) == 0 ? 0 : errno;
+        if (!err && ::rename(tmp.constData(), target.constData()) != 0)
+            err = errno;
+        if (err)
+            ::unlink(tmp.constData());
+        return err ? Unnamed::Failed : Unnamed::Written;
+    }
+    ::close(fd);
+    return Unnamed::NotAvailable;
+}
+
+} // namespace
+
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+{
+    const QFileInfo info(path);
+    // The file's own name must fit the file system before anything is written.
+    if (QFile::encodeName(info.fileName()).size() > 255)
+        return failed(path, ENAMETOOLONG);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(path);
+    int err = 0;
+    switch (writeUnnamed(folder, target, bytes, err)) {
+    case Unnamed::Written: return WriteResult();
+    case Unnamed::Failed: return failed(path, err);
+    case Unnamed::NotAvailable: break;
+    }
+
+    // A hidden temporary file renamed over the real name.
+    QByteArray tmpl = folder + '/' + kTemporaryPrefix + "XXXXXX";
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failed(path, errno);
+    err = writeAll(fd, bytes);
     // New files get the usual permissions for the user's files, not mkstemp's 0600.
     if (!err) {
         const mode_t mask = ::umask(0);
@@ -177,14 +245,13 @@ WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
     }
     if (::close(fd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0)
+    if (!err && ::rename(tmpl.constData(), target.constData()) != 0)
         err = errno;
     if (err) {
         ::unlink(tmpl.constData());
-        result.status = WriteResult::Status::Failed;
-        result.error = writeErrorText(path, err);
+        return failed(path, err);
     }
-    return result;
+    return WriteResult();
 }
 
 WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)

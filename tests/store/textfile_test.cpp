@@ -33,6 +33,16 @@ TEST(TextFile, WritesCrLfCp932AndReadsBack)
     EXPECT_EQ(dir.readBytes(QStringLiteral("f.txt")), QByteArray("\x8E\x52\x93\x63\r\n\r\nx\r\n"));
     EXPECT_EQ(*readTextLines(path), (QStringList{QStringLiteral("山田"), QString(), QStringLiteral("x")}));
     EXPECT_FALSE(readTextLines(dir.path(QStringLiteral("missing"))).has_value());
+
+    // Replacing keeps the usual permissions of the user's files and leaves nothing else behind.
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("二度目")}).ok());
+    EXPECT_EQ(*readTextLines(path), QStringList{QStringLiteral("二度目")});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.txt")});
 }
 
 TEST(TextFile, UnmappableTextIsRefusedAndTheOldFileKept)

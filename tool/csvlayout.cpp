@@ -1,0 +1,164 @@
+#include "tool/csvlayout.h"
+
+#include "store/cp932.h"
+#include "store/textfile.h"
+
+namespace tool {
+namespace {
+
+QString dropEscapes(const QString &line)
+{
+    if (!line.contains(kCommaEscape))
+        return line;
+    QString out = line;
+    return out.remove(kCommaEscape);
+}
+
+QString withoutCr(const QString &text)
+{
+    QString out = text;
+    return out.remove(QLatin1Char('\r'));
+}
+
+// Splits raw bytes at CR LF or a lone CR. In code page 932 neither CR nor LF is ever a trail
+// byte, so the split is safe on undecoded text.
+QList<QByteArray> rawLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (bytes[i] == '\r') {
+            lines.append(bytes.mid(start, i - start));
+            if (i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+} // namespace
+
+const QStringList &columnCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("郵便番号"), QStringLiteral("住所１"), QStringLiteral("住所２"), QStringLiteral("会社名など"),
+        QStringLiteral("氏名１"), QStringLiteral("氏名２"), QStringLiteral("電話１"), QStringLiteral("電話２"),
+        QStringLiteral("メール"), QStringLiteral("ＵＲＬ"), QStringLiteral("データ１"), QStringLiteral("データ２"),
+        QStringLiteral("データ３"), QStringLiteral("データ４"), QStringLiteral("データ５"), QStringLiteral("データ６"),
+        QStringLiteral("データ７"), QStringLiteral("データ８"), QStringLiteral("データ９"), QStringLiteral("データ１０"),
+        QStringLiteral("記号"), QStringLiteral("メモ")};
+    return captions;
+}
+
+QString csvHeaderLine()
+{
+    QString line;
+    for (const QString &c : columnCaptions())
+        line += c + QLatin1Char(',');
+    return line;
+}
+
+QString csvRecordLine(const store::AddressRecord &record)
+{
+    static const QString twelveCommas = QStringLiteral(",,,,,,,,,,,,");
+    QString line;
+    line.reserve(256);
+    for (int i = store::PostalCode; i <= store::IndexMark; ++i) {
+        line += record[i];
+        line += QLatin1Char(',');
+    }
+    const QString &memo1 = record[store::Memo1];
+    const QString &memo2 = record[store::Memo2];
+    if (!memo2.isEmpty()) {
+        line += QLatin1Char('"') + withoutCr(memo1) + QLatin1Char('\n') + store::kMemo2Marker + QLatin1Char('\n') +
+                withoutCr(memo2) + QLatin1Char('"') + twelveCommas;
+    } else if (memo1.contains(QLatin1String("\r\n"))) {
+        line += QLatin1Char('"') + withoutCr(memo1) + QLatin1Char('"') + twelveCommas;
+    } else {
+        line += memo1;
+    }
+    return line;
+}
+
+QByteArray rewrittenOlderLayout(const QByteArray &oldBytes)
+{
+    const QList<QByteArray> old = rawLines(oldBytes);
+    QByteArray out;
+    for (int i = 0; i < 12; ++i) {
+        QByteArray l = i < old.size() ? old[i] : QByteArray();
+        l.replace(',', "#$%&");
+        out += l + "\r\n";
+    }
+    out += store::kRecordHeader.toLatin1() + "\r\n";
+    for (int i = 0; i < 10; ++i)
+        out += "\r\n";
+    out += store::kTextEnd.toLatin1() + "\r\n";
+    for (int i = 0; i < 10; ++i)
+        out += "\r\n";
+    return out;
+}
+
+ExportRead readRecordForExport(const QString &path)
+{
+    ExportRead result;
+    auto fail = [&result] {
+        result.status = ExportRead::Status::Failed;
+        return result;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto bytes = store::readFileBytes(path);
+        if (!bytes)
+            return fail();
+        const QStringList lines = store::splitLines(store::decodeCp932(*bytes));
+        if (lines.size() < 13)
+            return fail();
+        store::AddressRecord &r = result.record;
+        r = store::AddressRecord();
+        for (int i = 0; i < 12; ++i)
+            r[i] = dropEscapes(lines[i]);
+        if (lines[12] != store::kRecordHeader) {
+            if (attempt > 0)
+                return fail();
+            if (!store::writeFileSafely(path, rewrittenOlderLayout(*bytes)).ok())
+                return fail();
+            result.rewritten = true;
+            continue;
+        }
+        if (lines.size() < 23)
+            return fail();
+        for (int i = 12; i <= store::Memo1; ++i)
+            r[i] = dropEscapes(lines[i + 1]);
+        qsizetype at = 23;
+        bool ended = false;
+        for (; at < lines.size(); ++at) {
+            if (lines[at] == store::kTextEnd) {
+                ended = true;
+                break;
+            }
+            r[store::Memo1] += QLatin1String("\r\n") + dropEscapes(lines[at]);
+        }
+        if (!ended)
+            return fail();
+        QString &memo = r[store::Memo1];
+        const qsizetype marker = memo.indexOf(store::kMemo2Marker);
+        if (marker >= 0) {
+            QString second = memo.mid(marker + store::kMemo2Marker.size());
+            if (second.startsWith(QLatin1String("\r\n")))
+                second.remove(0, 2);
+            second.remove(store::kMemo2Marker);
+            QString first = memo.left(marker);
+            if (first.endsWith(QLatin1String("\r\n")))
+                first.chop(2);
+            memo = first;
+            r[store::Memo2] = second;
+        }
+        return result;
+    }
+    return fail();
+}
+
+} // namespace tool

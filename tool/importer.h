@@ -1,0 +1,90 @@
+#pragma once
+// Importing rows of a table, from a CSV file or from clipboard text, as record files of a group.
+#include "tool/progress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace platform { class Prompter; }
+
+namespace tool {
+
+class GroupEntries;
+
+inline constexpr int kMemoColumn = 21;
+
+struct ImportRow
+{
+    enum class Kind { Failed, Header, Record };
+    std::array<QString, kMemoColumn + 1> cells; // fields 0 to 21; line breaks in the memo are CR
+    Kind kind = Kind::Failed;
+};
+
+// Parses cells into fields: TAB moves to the next column (in the memo column it starts a new
+// memo line instead, one for a run of TABs), an LF not right after a CR is a line break in the
+// cell. Fields 0 to 20 hold one line each, so line breaks there are dropped; in the memo they
+// are kept as CR.
+class RowParser
+{
+public:
+    // Handles one character; `previous` is the character before it in the working text, and
+    // `first` says whether it is the first one.
+    void put(QChar ch, QChar previous, bool first);
+    // Ends the row: classifies it and starts a new one at column 0.
+    ImportRow takeRow();
+    int column() const { return column_; }
+
+private:
+    void lineBreak();
+    ImportRow row_;
+    int column_ = 0;
+};
+
+// The row kind by Name1: empty fails, one holding "氏名" or "名前" is a header row.
+ImportRow::Kind classifyRow(const QString &name1);
+
+// The rows of a CSV file's lines: commas become TABs, double quotes are removed.
+std::vector<ImportRow> parseCsvLines(const QStringList &lines);
+
+struct ClipboardRows
+{
+    std::vector<ImportRow> rows;
+    int lineEnds = 0; // the CR LF pairs of the text
+};
+// The text as a spreadsheet puts it on the clipboard, double quotes already removed. Every CR
+// ends a row; rows stop after as many as the text has CR LF pairs.
+ClipboardRows parseClipboardText(const QString &text);
+
+// A spreadsheet on Linux ends its clipboard rows with LF alone; a text without any CR has its
+// LFs outside double-quoted cells turned into CR LF, the row end of the Windows clipboard.
+QString clipboardRowEnds(const QString &text);
+
+// The file name part for a Name1: MakeSafeName, and control characters left out.
+QString fileNameOf(const QString &name1);
+
+// The lines of the record file an imported row becomes.
+QStringList importedRecordLines(const ImportRow &row);
+
+struct ImportOutcome
+{
+    enum class Status { Done, Cancelled, NoData, Unreadable, Unmappable, Failed };
+    Status status = Status::Done;
+    int rows = 0;
+    int failed = 0;
+    int headers = 0;
+    int succeeded() const { return rows - failed - headers; }
+    bool ok() const { return status == Status::Done; }
+};
+
+// The file import and the clipboard import of one group folder, with their questions and
+// messages through the prompter. entries is the group's list; it is re-read at the start and
+// the end and kept up to date in memory as records are written.
+ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
+                            platform::Prompter &prompter, ProgressSink &progress);
+ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entries, const QString &clipboardText,
+                                 platform::Prompter &prompter, ProgressSink &progress);
+
+} // namespace tool

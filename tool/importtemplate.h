@@ -1,0 +1,17 @@
+#pragma once
+// The empty import template: a CSV file holding only the header line.
+#include "store/textfile.h"
+
+#include <QString>
+
+namespace platform { class Prompter; class Desktop; }
+
+namespace tool {
+
+store::WriteResult writeImportTemplate(const QString &path);
+
+// As the window does it: written into the exchange folder and opened with the default handler;
+// no question and, when it works, no message. A failure is told in one message.
+bool runImportTemplate(const QString &path, platform::Prompter &prompter, platform::Desktop &desktop);
+
+} // namespace tool
