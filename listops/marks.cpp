@@ -1,0 +1,191 @@
+#include "listops/marks.h"
+
+#include "listops/keyword.h"
+#include "listops/searchreader.h"
+#include "platform/prompter.h"
+#include "store/cp932.h"
+#include "store/datafolder.h"
+#include "store/recordnames.h"
+#include "store/textfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace listops {
+namespace {
+
+using platform::Prompter;
+
+enum class RenameResult { Renamed, Taken, Failed };
+
+// Renames folder/from to folder/to unless a file of the new name exists. link + unlink never
+// replaces a file that appeared in between; plain rename serves file systems without links.
+RenameResult renameIfFree(const QString &folder, const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(folder + QLatin1Char('/') + from);
+    const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + to);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)
+        return RenameResult::Taken;
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) != 0) {
+            ::unlink(target.constData());
+            return RenameResult::Failed;
+        }
+        return RenameResult::Renamed;
+    }
+    if (errno == EEXIST)
+        return RenameResult::Taken;
+    if (::lstat(target.constData(), &st) == 0)
+        return RenameResult::Taken;
+    return ::rename(source.constData(), target.constData()) == 0 ? RenameResult::Renamed : RenameResult::Failed;
+}
+
+bool fileExists(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString folderOf(const GroupView &view)
+{
+    return store::GroupFolderPath(view.dataRoot, view.group);
+}
+
+void warnRefused(Prompter &prompter, const QString &caption, int failed, const QString &oneName)
+{
+    QString text;
+    if (failed == 1 && !oneName.isEmpty())
+        text = QStringLiteral("チェックを変更できませんでした") + QStringLiteral("\r\n") + oneName;
+    else
+        text = QStringLiteral("チェックを変更できなかったデータが") + QString::number(failed) + QStringLiteral("件あります");
+    text += QStringLiteral("\r\n") +
+            QStringLiteral("ファイルが使用中か、フォルダーへの書き込みが許可されていない可能性があります");
+    prompter.message(Prompter::Icon::Warning, caption, text);
+}
+
+enum class BulkKind { CheckAll, Invert };
+
+BulkMarkOutcome bulkMarks(GroupView &view, BulkKind kind, Prompter &prompter, const QString &caption)
+{
+    BulkMarkOutcome outcome;
+    view.reread();
+    const QString folder = folderOf(view);
+    QString failedName;
+    for (const QString &name : std::as_const(view.fileG)) {
+        if (name.isEmpty())
+            continue;
+        QChar mark = store::kChecked;
+        if (kind == BulkKind::Invert && name[0] == store::kChecked)
+            mark = store::kUnchecked;
+        const QString target = store::withMark(name, mark);
+        if (target == name)
+            continue;
+        switch (renameIfFree(folder, name, target)) {
+        case RenameResult::Renamed: ++outcome.renamed; break;
+        case RenameResult::Taken: break;
+        case RenameResult::Failed:
+            ++outcome.failed;
+            failedName = name;
+            break;
+        }
+    }
+    view.reread();
+    rebuildSortedView(view);
+    if (outcome.failed > 0)
+        warnRefused(prompter, caption, outcome.failed, failedName);
+    return outcome;
+}
+
+} // namespace
+
+QString noSelectionToCheckText() { return QStringLiteral("チェックするデータを選択して下さい"); }
+QString emptyGroupText() { return QStringLiteral("このグループには登録がありません"); }
+QString conditionalCheckTitle() { return QStringLiteral("条件チェック"); }
+
+ToggleOutcome ToggleCheck(GroupView &view, int selected, Prompter &prompter, const QString &caption)
+{
+    ToggleOutcome outcome;
+    const QStringList &shown = view.shown();
+    if (selected < 0 || selected >= shown.size()) {
+        prompter.message(Prompter::Icon::Warning, caption, noSelectionToCheckText());
+        outcome.noSelection = true;
+        return outcome;
+    }
+    const QString name = shown[selected];
+    const QString folder = folderOf(view);
+    if (name.isEmpty() || !fileExists(folder + QLatin1Char('/') + name)) {
+        view.reread();
+        outcome.missing = true;
+        return outcome;
+    }
+    const QChar mark = name[0] == store::kChecked ? store::kUnchecked : store::kChecked;
+    const QString target = store::withMark(name, mark);
+    const RenameResult result = renameIfFree(folder, name, target);
+    outcome.renamed = result == RenameResult::Renamed;
+    if (outcome.renamed)
+        outcome.newName = target;
+    view.reread();
+    if (view.sorted) {
+        if (outcome.renamed)
+            renameSortedRow(*view.sorted, selected, target);
+    }
+    outcome.select = selected < view.shown().size() ? selected : -1;
+    if (result == RenameResult::Failed)
+        warnRefused(prompter, caption, 1, name);
+    return outcome;
+}
+
+BulkMarkOutcome CheckAll(GroupView &view, Prompter &prompter, const QString &caption)
+{
+    return bulkMarks(view, BulkKind::CheckAll, prompter, caption);
+}
+
+BulkMarkOutcome InvertChecks(GroupView &view, Prompter &prompter, const QString &caption)
+{
+    return bulkMarks(view, BulkKind::Invert, prompter, caption);
+}
+
+QChar conditionalMark(const KeywordMatcher &matcher, QStringView searched)
+{
+    if (matcher.bothHalvesEmpty())
+        return searched.isEmpty() ? store::kChecked : store::kUnchecked;
+    return matcher.matches(searched) ? store::kChecked : store::kUnchecked;
+}
+
+ConditionalOutcome ConditionalCheck(GroupView &view, int position, QString &keyword, Prompter &prompter)
+{
+    ConditionalOutcome outcome;
+    if (view.fileG.isEmpty()) {
+        prompter.message(Prompter::Icon::Information, conditionalCheckTitle(), emptyGroupText());
+        outcome.emptyGroup = true;
+        return outcome;
+    }
+    keyword = normalizeKeyword(keyword);
+    const KeywordMatcher matcher(keyword);
+    const QString groupFolder = folderOf(view);
+    EntryReader reader(groupFolder);
+    // Positions refer to the list as it stands now; the renames below do not re-read it.
+    const QStringList shown = view.shown();
+    const qsizetype n = qMin(view.fileG.size(), shown.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString &name = shown[i];
+        const auto bytes = reader.read(name);
+        if (!bytes) {
+            ++outcome.unreadable;
+            continue;
+        }
+        const QString searched = checkSearchTextOfBytes(position, name, *bytes);
+        const QChar mark = conditionalMark(matcher, searched);
+        if (store::SetCheckMark(groupFolder, name, mark) == store::MarkResult::Renamed)
+            ++outcome.renamed;
+    }
+    view.reread();
+    rebuildSortedView(view);
+    return outcome;
+}
+
+} // namespace listops
