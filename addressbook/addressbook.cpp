@@ -81,11 +81,12 @@ bool AddressBook::startUp()
     return true;
 }
 
-void AddressBook::shutDown()
+store::WriteResult AddressBook::shutDown()
 {
-    store::SaveGroupNames(dataRoot_, groups_);
+    store::WriteResult result = store::SaveGroupNames(dataRoot_, groups_);
     if (onShutDown)
         onShutDown();
+    return result;
 }
 
 void AddressBook::setGroupNames(const QStringList &names)

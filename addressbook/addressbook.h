@@ -2,6 +2,7 @@
 // The address book's state and its operations, without widgets: the group list, the record list
 // of the current group, the sorted view, the selection, the record editor and the busy state.
 // The main window renders this state and forwards the user's events; tests drive it directly.
+#include "addressbook/fieldnames.h"
 #include "store/groupnames.h"
 #include "store/record.h"
 #include "store/textfile.h"
@@ -42,12 +43,19 @@ public:
     const QString &exchangeFolder() const { return exchangeFolder_; }
     // The title of every message box: the window caption.
     const QString &caption() const { return caption_; }
+    platform::Prompter &prompter() const { return prompter_; }
+    platform::Desktop &desktop() const { return desktop_; }
+
+    // The user's names for Data1 to Data10 (captions of the editor's data labels).
+    const FieldItemNames &fieldItemNames() const { return fieldItemNames_; }
+    FieldItemNames &fieldItemNames() { return fieldItemNames_; }
 
     // Creates the data layout, loads the group names and selects the remembered group. False
     // (after a message) when the data folders could not be made.
     bool startUp();
-    // Saves the group names with the selected group. Nothing else is saved on the way out.
-    void shutDown();
+    // Saves the group names with the selected group and tells how that went; the window saves
+    // the settings after it. Nothing else is saved on the way out.
+    store::WriteResult shutDown();
     // Runs after the group names are saved at shut-down (the settings join here).
     std::function<void()> onShutDown;
 
@@ -192,6 +200,7 @@ private:
     // The path whose automatic write failed last: the message is not repeated at every
     // keystroke until a write to it succeeds or the editor is tied elsewhere.
     QString failedAutoSavePath_;
+    FieldItemNames fieldItemNames_;
 };
 
 } // namespace addressbook

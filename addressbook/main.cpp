@@ -1,5 +1,7 @@
 // tivr, the address book.
 #include "addressbook/addressbook.h"
+#include "addressbook/listactions.h"
+#include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
@@ -27,7 +29,9 @@ int main(int argc, char **argv)
                                                         platform::programFolder(), platform::driveRoot()));
     book.setDataRoot(store::ResolveDataRoot(platform::driveRoot(), store::QzPathRule::WholeLine));
 
+    addressbook::ListActions listActions(book);
     addressbook::ui::MainWindow window(book);
+    addressbook::ui::ListWiring listWiring(window, listActions);
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;

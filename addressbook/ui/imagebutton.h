@@ -1,6 +1,7 @@
 #pragma once
-// The toolbar's image buttons: they act when a mouse button (any of them) is released over the
-// button, not on a plain click. Until the button pictures are set they show their tooltip text.
+// The image buttons CommandOp(n): a light face with the button's picture, acting when a mouse
+// button (any of them) is released over the button, not on a plain click. Buttons without a
+// picture show their text.
 #include <QToolButton>
 
 namespace addressbook::ui {
@@ -10,6 +11,8 @@ class ImageButton : public QToolButton
     Q_OBJECT
 public:
     explicit ImageButton(const QString &objectName, const QString &tip, QWidget *parent = nullptr);
+    // The n of "CommandOp_n", -1 for other names.
+    int index() const { return index_; }
 
 Q_SIGNALS:
     // A mouse button was released over the button.
@@ -18,6 +21,10 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int index_ = -1;
 };
 
 } // namespace addressbook::ui

@@ -2,21 +2,32 @@
 
 #include "addressbook/addressbook.h"
 #include "addressbook/editorrules.h"
+#include "addressbook/fieldnames.h"
+#include "addressbook/layout.h"
 #include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/fieldedit.h"
+#include "addressbook/ui/hoverhighlight.h"
+#include "addressbook/ui/icons.h"
 #include "addressbook/ui/imagebutton.h"
+#include "addressbook/ui/panels.h"
+#include "picture/ui/pictureuser.h"
+#include "platform/desktop.h"
+#include "platform/folders.h"
+#include "platform/prompter.h"
+#include "print/ui/settingspanel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -27,28 +38,27 @@ namespace addressbook::ui {
 
 namespace {
 
+namespace d = layout::design;
+
 // Design measures, in twips.
 constexpr int kWindowWidth = 11970;
 constexpr int kWindowHeight = 8595;
-constexpr int kFileGLeft = 120, kFileGTop = 1920, kFileGWidth = 3135, kFileGHeight = 4710;
-constexpr int kStripHeight = 495;
-constexpr int kPicture2Left = 3600, kPicture2Top = 3120, kPicture2Width = 6495, kPicture2Height = 4455;
-constexpr int kVScrollWidth = 255;
-constexpr int kPicture1Height = 9751;
-constexpr int kFieldLeft = 1080, kFieldWidth = 5295, kLabelLeft = 120;
-constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
 const QColor kWindowColour(0xC0, 0xFF, 0xC0);
 const QColor kTitleBandColour(0x40, 0x40, 0x40);
 const QColor kSearchBandColour(0x60, 0xB0, 0x60);
 const QColor kBodyColour(0xE0, 0xFF, 0xE0);
 
-void paintBackground(QWidget *w, const QColor &colour)
+QString commandName(int index)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    return QStringLiteral("CommandOp_") + QString::number(index);
+}
+
+// The fields that stretch to the right edge of the editor body.
+bool stretches(int field)
+{
+    return field != store::PostalCode && field != store::Name1 && field != store::Name2 &&
+           field != store::Phone1 && field != store::Phone2 && field != store::IndexMark;
 }
 
 } // namespace
@@ -58,7 +68,11 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     paintBackground(this, kWindowColour);
+    hover_ = new HoverHighlight(this);
     buildControls();
+    buildMenus();
+    buildPanels();
+    registerHover();
     connectBook();
 }
 
@@ -69,12 +83,17 @@ MainWindow::~MainWindow()
 
 int MainWindow::twips(double value) const
 {
-    return int(std::lround(value * logicalDpiX() / 1440.0));
+    return twipsToPixels(this, value);
 }
 
 double MainWindow::pixelsPerMm() const
 {
     return logicalDpiY() / 25.4;
+}
+
+int MainWindow::px(double mm) const
+{
+    return int(std::lround(mm * pixelsPerMm()));
 }
 
 void MainWindow::place(QWidget *w, int left, int top, int width, int height)
@@ -91,25 +110,35 @@ QLabel *MainWindow::makeLabel(QWidget *parent, const QString &name, const QStrin
     return label;
 }
 
+ImageButton *MainWindow::makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
+                                    int height)
+{
+    auto *b = new ImageButton(commandName(index), tip, parent);
+    place(b, left, top, width, height);
+    connect(b, &ImageButton::activated, this, [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
+    return b;
+}
+
 void MainWindow::buildControls()
 {
-    // Title band with the version and the editor's buttons of the toolbar.
+    // Title band with the version; the toolbar's buttons sit on it.
     labelVVer0_ = new QLabel(this);
     labelVVer0_->setObjectName(QStringLiteral("LabelVVer_0"));
-    labelVVer0_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The version stands at the top right, above the buttons of the band.
+    labelVVer0_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     paintBackground(labelVVer0_, kTitleBandColour);
     {
         QPalette p = labelVVer0_->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         labelVVer0_->setPalette(p);
     }
-    place(labelVVer0_, 0, 0, 11295, 1020);
+    place(labelVVer0_, d::TitleBand.left, d::TitleBand.top, d::TitleBand.width, d::TitleBand.height);
 
     // Search and history band.
     label2_ = new QLabel(this);
     label2_->setObjectName(QStringLiteral("Label2"));
     paintBackground(label2_, kSearchBandColour);
-    place(label2_, 0, 960, 10575, 495);
+    place(label2_, d::SearchBand.left, d::SearchBand.top, d::SearchBand.width, d::SearchBand.height);
     makeLabel(this, QStringLiteral("Label1_25"), QStringLiteral("検索："), 120, 1140);
     textKensaku_ = new QLineEdit(this);
     textKensaku_->setObjectName(QStringLiteral("TextKensaku"));
@@ -117,9 +146,7 @@ void MainWindow::buildControls()
     checkAllGro_ = new QCheckBox(QStringLiteral("全グループ"), this);
     checkAllGro_->setObjectName(QStringLiteral("CheckAllGro"));
     place(checkAllGro_, 2520, 1080, 1168, 255);
-    auto *search = new ImageButton(QStringLiteral("CommandOp_15"), QString(), this);
-    search->setText(QStringLiteral("検索"));
-    place(search, 3720, 1080, 855, 270);
+    makeButton(this, 15, QString(), 3720, 1080, 855, 270);
     makeLabel(this, QStringLiteral("Label1_24"), QStringLiteral("履歴："), 5040, 1140);
     comboRireki_ = new QComboBox(this);
     comboRireki_->setObjectName(QStringLiteral("ComboRireki"));
@@ -128,37 +155,16 @@ void MainWindow::buildControls()
     // The title band's buttons come after the search band so they stay on top of it.
     struct Tool { int index; int left; const char16_t *tip; };
     const Tool tools[] = {
-        {20, 720, u"削除"}, {8, 5760, u"クリア"}, {9, 6480, u"コピー"}, {10, 7200, u"保存"},
+        {50, 0, u"チェックメニュー"}, {20, 720, u"削除"}, {16, 1440, u"並べ替え"},
+        {12, 2160, u"メール一斉送信"}, {11, 3960, u"各種印刷"}, {8, 5760, u"クリア"},
+        {9, 6480, u"コピー"}, {10, 7200, u"保存"}, {61, 9720, u"Wendaloomホームページへアクセスします"},
+        {60, 10440, u"説明書"}, {6, 11160, u"設定"},
     };
-    for (const Tool &t : tools) {
-        auto *b = new ImageButton(QStringLiteral("CommandOp_") + QString::number(t.index),
-                                  QString::fromUtf16(t.tip), this);
-        place(b, t.left, 240, 720, 720);
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, Qt::white);
-        b->setPalette(p);
-        connect(b, &ImageButton::activated, this, [this, index = t.index] {
-            switch (index) {
-            case 20: book_.DeleteEntry(); break;
-            case 8:
-                book_.ClearEntry();
-                fields_[store::Name1]->setFocus();
-                break;
-            case 9: book_.CopyEntryToClipboard(); break;
-            case 10: book_.SaveEntry(); break;
-            }
-        });
-    }
+    for (const Tool &t : tools)
+        makeButton(this, t.index, QString::fromUtf16(t.tip), t.left, 240, 720, 720);
 
     // Left column: group and record list, the status strip.
-    auto *groupButton = new ImageButton(QStringLiteral("CommandOp_23"),
-                                        QStringLiteral("グループ名称変更・一括コピー・一括削除・更新"), this);
-    groupButton->setText(QStringLiteral("グループ"));
-    place(groupButton, 120, 1560, 855, 270);
-    connect(groupButton, &ImageButton::activated, this, [this] {
-        hideSidePanels();
-        showGroupMenu(QCursor::pos());
-    });
+    makeButton(this, 23, QStringLiteral("グループ名称変更・一括コピー・一括削除・更新"), 120, 1560, 855, 270);
     comboG_ = new QComboBox(this);
     comboG_->setObjectName(QStringLiteral("ComboG"));
     comboG_->setToolTip(QStringLiteral("グループの選択"));
@@ -173,7 +179,7 @@ void MainWindow::buildControls()
     listNarabi_->setModel(sortedModel_);
     listNarabi_->hide();
     for (EntryListView *list : {fileG_, listNarabi_}) {
-        place(list, kFileGLeft, kFileGTop, kFileGWidth, kFileGHeight);
+        place(list, d::RecordList.left, d::RecordList.top, d::RecordList.width, d::RecordList.height);
         connect(list, &EntryListView::entryChosen, this, [this](int row) { book_.selectEntry(row); });
         connect(list, &EntryListView::entryDoubleClicked, this, [this](int row) { book_.toggleMark(row); });
         connect(list, &EntryListView::rightPressed, this, [this](const QPoint &pos) {
@@ -185,31 +191,13 @@ void MainWindow::buildControls()
     statusStrip_ = new QFrame(this);
     statusStrip_->setObjectName(QStringLiteral("PictureGSubMenu_0"));
     paintBackground(statusStrip_, kWindowColour);
-    place(statusStrip_, kFileGLeft, 6960, kFileGWidth, kStripHeight);
+    place(statusStrip_, d::StatusStrip.left, d::StatusStrip.top, d::StatusStrip.width, d::StatusStrip.height);
     labelInfo_ = new QLabel(statusStrip_);
     labelInfo_->setObjectName(QStringLiteral("LabelInfo"));
-    place(labelInfo_, 60, 0, kFileGWidth - 120, 240);
+    place(labelInfo_, 60, 0, d::StatusStrip.width - 120, 240);
     labelNarabi_ = new QLabel(statusStrip_);
     labelNarabi_->setObjectName(QStringLiteral("LabelNarabi"));
-    place(labelNarabi_, 60, 240, kFileGWidth - 120, 240);
-
-    // The group menu: its items are wired by the list operations.
-    menuGroup_ = new QMenu(QStringLiteral("グループ"), this);
-    menuGroup_->setObjectName(QStringLiteral("menuGroup"));
-    const std::pair<const char16_t *, const char16_t *> items[] = {
-        {u"mGroA_1", u"並べ替え"}, {u"mGroA_2", u"敬称"}, {nullptr, nullptr},
-        {u"mGro_0", u"グループ名称変更"}, {u"mGro_1", u"他グループへ一括コピー"},
-        {u"mGro_2", u"グループ内一括削除"}, {u"mGro_3", u"最新の情報に更新"},
-    };
-    for (const auto &[name, text] : items) {
-        if (!name) {
-            menuGroup_->addSeparator();
-            continue;
-        }
-        QAction *a = menuGroup_->addAction(QString::fromUtf16(text));
-        a->setObjectName(QString::fromUtf16(name));
-        a->setEnabled(false);
-    }
+    place(labelNarabi_, 60, 240, d::StatusStrip.width - 120, 240);
 
     // Editor head.
     QFont large = font();
@@ -260,71 +248,85 @@ void MainWindow::buildControls()
     pictureUser_->setObjectName(QStringLiteral("PictureUser"));
     place(pictureUser_, 9360, 1560, 1455, 1455);
 
+    // The hidden label that carries the label printing font and measures text for printing.
+    labelName2_ = new QLabel(QStringLiteral("ラベル（氏名２）用"), this);
+    labelName2_->setObjectName(QStringLiteral("LabelName2"));
+    {
+        QFont f(QStringLiteral("ＭＳ ゴシック"));
+        f.setPointSizeF(9.75);
+        labelName2_->setFont(f);
+    }
+    labelName2_->adjustSize();
+    labelName2_->hide();
+
     // Editor body: Picture1 slides inside the frame Picture2.
     picture2_ = new QWidget(this);
     picture2_->setObjectName(QStringLiteral("Picture2"));
     paintBackground(picture2_, kBodyColour);
-    place(picture2_, kPicture2Left, kPicture2Top, kPicture2Width, kPicture2Height);
+    place(picture2_, d::Picture2.left, d::Picture2.top, d::Picture2.width, d::Picture2.height);
     picture1_ = new QWidget(picture2_);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     paintBackground(picture1_, kBodyColour);
-    place(picture1_, 0, 0, kPicture2Width, kPicture1Height);
+    place(picture1_, 0, 0, d::Picture1.width, d::Picture1.height);
     vScroll1_ = new QScrollBar(Qt::Vertical, this);
     vScroll1_->setObjectName(QStringLiteral("VScroll1"));
-    place(vScroll1_, 10080, kPicture2Top, kVScrollWidth, kPicture2Height);
-    connect(vScroll1_, &QScrollBar::valueChanged, this,
-            [this](int mm) { picture1_->move(0, -int(std::lround(mm * pixelsPerMm()))); });
+    place(vScroll1_, d::VScroll1.left, d::VScroll1.top, d::VScroll1.width, d::VScroll1.height);
+    connect(vScroll1_, &QScrollBar::valueChanged, this, [this](int mm) { picture1_->move(0, -px(mm)); });
 
     auto bodyField = [this](int field, int left, int top, int width, int height) {
         auto *edit = new FieldEdit(field, picture1_);
         place(edit, left, top, width, height);
         fields_[size_t(field)] = edit;
     };
-    makeLabel(picture1_, QStringLiteral("Label1_0"), QStringLiteral("〒"), kLabelLeft, 120);
-    bodyField(store::PostalCode, kFieldLeft, 120, 1455, 270);
-    makeLabel(picture1_, QStringLiteral("Label1_1"), QStringLiteral("住　　　所"), kLabelLeft, 480);
-    bodyField(store::Address1, kFieldLeft, 480, kFieldWidth, 270);
-    bodyField(store::Address2, kFieldLeft, 840, kFieldWidth, 270);
-    makeLabel(picture1_, QStringLiteral("Label1_3"), QStringLiteral("会社名など"), kLabelLeft, 1200);
-    bodyField(store::Company, kFieldLeft, 1200, kFieldWidth, 270);
-    makeLabel(picture1_, QStringLiteral("Label1_6"), QStringLiteral("電　　　話"), kLabelLeft, 1560);
-    bodyField(store::Phone1, kFieldLeft, 1560, 2535, 270);
+    // The postal code button starts the postal code search (a family program).
+    auto *postal = new ImageButton(QStringLiteral("CommandVApp_28"), QStringLiteral("Sarvonne"), picture1_);
+    postal->setText(QStringLiteral("〒"));
+    place(postal, d::LabelLeft, 120, 855, 270);
+    connect(postal, &ImageButton::activated, this, [this](Qt::MouseButton button) {
+        hideHoverHighlight();
+        QDir::setCurrent(platform::programFolder());
+        Q_EMIT vappReleased(28, button);
+    });
+    bodyField(store::PostalCode, d::FieldLeft, 120, 1455, 270);
+    makeLabel(picture1_, QStringLiteral("Label1_1"), QStringLiteral("住　　　所"), d::LabelLeft, 480);
+    bodyField(store::Address1, d::FieldLeft, 480, d::FieldWidth, 270);
+    bodyField(store::Address2, d::FieldLeft, 840, d::FieldWidth, 270);
+    makeLabel(picture1_, QStringLiteral("Label1_3"), QStringLiteral("会社名など"), d::LabelLeft, 1200);
+    bodyField(store::Company, d::FieldLeft, 1200, d::FieldWidth, 270);
+    makeLabel(picture1_, QStringLiteral("Label1_6"), QStringLiteral("電　　　話"), d::LabelLeft, 1560);
+    bodyField(store::Phone1, d::FieldLeft, 1560, 2535, 270);
     bodyField(store::Phone2, 3840, 1560, 2535, 270);
-    bodyField(store::Mail, kFieldLeft, 1920, kFieldWidth, 270);
-    bodyField(store::Url, kFieldLeft, 2280, kFieldWidth, 270);
-    makeLabel(picture1_, QStringLiteral("Label1_11"), QStringLiteral("メ　モ 1"), kLabelLeft, 2760);
-    makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), kLabelLeft, 4440);
+    bodyField(store::Mail, d::FieldLeft, 1920, d::FieldWidth, 270);
+    bodyField(store::Url, d::FieldLeft, 2280, d::FieldWidth, 270);
+    makeLabel(picture1_, QStringLiteral("Label1_11"), QStringLiteral("メ　モ 1"), d::LabelLeft, d::Memo1Top);
+    makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), d::LabelLeft, d::Memo2Top);
     for (int field : {int(store::Memo1), int(store::Memo2)}) {
         auto *memo = new MemoEdit(field, picture1_);
-        place(memo, kFieldLeft, field == store::Memo1 ? 2760 : 4440, kFieldWidth, 1575);
+        if (field == store::Memo1)
+            place(memo, d::FieldLeft, d::Memo1Top, d::FieldWidth, d::Memo1Height);
+        else
+            place(memo, d::FieldLeft, d::Memo2Top, d::FieldWidth, d::Memo2Height);
         fields_[size_t(field)] = memo;
     }
-    for (int n = 13; n <= 22; ++n) {
-        const int top = 6120 + 360 * (n - 13);
+    const QStringList designNames = DesignFieldItemNames();
+    for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n) {
+        const int field = n - kFirstFieldItemLabel;
         auto *label = new QLabel(picture1_);
         label->setObjectName(QStringLiteral("Label1_") + QString::number(n));
-        label->setText(n < 22 ? QStringLiteral("データ ") + QString::number(n - 12) : QStringLiteral("データ10"));
+        label->setText(designNames.value(field));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        place(label, kLabelLeft, top, 885, 255);
-        bodyField(n - 3, kFieldLeft, top, kFieldWidth, 255);
+        place(label, d::LabelLeft, d::dataRowTop(field), d::DataLabelWidth, d::DataRowHeight);
+        bodyField(n - 3, d::FieldLeft, d::dataRowTop(field), d::FieldWidth, d::DataRowHeight);
     }
-    struct BodyButton { int index; int top; const char16_t *tip; const char16_t *text; };
+    struct BodyButton { int index; int top; const char16_t *tip; };
     const BodyButton bodyButtons[] = {
-        {21, 1920, u"右のメールアドレス宛にメールを送信します", u"メール"},
-        {22, 2280, u"右のホームページアドレスへアクセスします", u"URL"},
-        {25, 3480, u"メモ2欄の上部にコピーします", u"↓上へ"},
-        {26, 3840, u"メモ2欄の下部にコピーします", u"↓下へ"},
+        {21, 1920, u"右のメールアドレス宛にメールを送信します"},
+        {22, 2280, u"右のホームページアドレスへアクセスします"},
+        {25, 3480, u"メモ2欄の上部にコピーします"},
+        {26, 3840, u"メモ2欄の下部にコピーします"},
     };
-    for (const BodyButton &bb : bodyButtons) {
-        auto *b = new ImageButton(QStringLiteral("CommandOp_") + QString::number(bb.index),
-                                  QString::fromUtf16(bb.tip), picture1_);
-        b->setText(QString::fromUtf16(bb.text));
-        place(b, kLabelLeft, bb.top, 855, 270);
-        if (bb.index == 25)
-            connect(b, &ImageButton::activated, this, [this] { book_.CopyMemoToMemo2(AddressBook::MemoCopy::Top); });
-        else if (bb.index == 26)
-            connect(b, &ImageButton::activated, this, [this] { book_.CopyMemoToMemo2(AddressBook::MemoCopy::Bottom); });
-    }
+    for (const BodyButton &bb : bodyButtons)
+        makeButton(picture1_, bb.index, QString::fromUtf16(bb.tip), d::LabelLeft, bb.top, 855, 270);
 
     // Widget → book for every field.
     for (int i = 0; i < store::RecordFieldCount; ++i) {
@@ -344,12 +346,124 @@ void MainWindow::buildControls()
         }
     }
 
-    // The font list for label printing; it lives in the settings panel once that exists.
-    comboFont_ = new QComboBox(this);
-    comboFont_->setObjectName(QStringLiteral("ComboFont"));
-    comboFont_->hide();
-
     setTabOrder(fields_[store::IndexMark], fields_[store::Name1]);
+}
+
+void MainWindow::buildMenus()
+{
+    // Pop-up menus only: they never stand in a menu bar.
+    menuGroup_ = new QMenu(QStringLiteral("グループ"), this);
+    menuGroup_->setObjectName(QStringLiteral("menuGroup"));
+    const std::pair<const char16_t *, const char16_t *> groupItems[] = {
+        {u"mGroA_1", u"並べ替え"}, {u"mGroA_2", u"敬称"}, {nullptr, nullptr},
+        {u"mGro_0", u"グループ名称変更"}, {u"mGro_1", u"他グループへ一括コピー"},
+        {u"mGro_2", u"グループ内一括削除"}, {u"mGro_3", u"最新の情報に更新"},
+    };
+    for (const auto &[name, text] : groupItems) {
+        if (!name) {
+            menuGroup_->addSeparator();
+            continue;
+        }
+        QAction *a = menuGroup_->addAction(QString::fromUtf16(text));
+        a->setObjectName(QString::fromUtf16(name));
+    }
+    auto action = [](QMenu *menu, const QString &name) { return menu->findChild<QAction *>(name); };
+    connect(action(menuGroup_, QStringLiteral("mGroA_1")), &QAction::triggered, this, [this] {
+        hideSidePanels();
+        Q_EMIT sortPanelRequested();
+    });
+    connect(action(menuGroup_, QStringLiteral("mGroA_2")), &QAction::triggered, this,
+            [this] { Q_EMIT honorificPanelRequested(); });
+    for (int n = 0; n <= 3; ++n)
+        connect(action(menuGroup_, QStringLiteral("mGro_") + QString::number(n)), &QAction::triggered, this,
+                [this, n] { Q_EMIT groupOperationRequested(n); });
+
+    menuCheck_ = new QMenu(QStringLiteral("チェックメニュー"), this);
+    menuCheck_->setObjectName(QStringLiteral("menuCheck"));
+    const std::pair<const char16_t *, const char16_t *> checkItems[] = {
+        {u"mCheck_1", u"すべてチェック"}, {u"mCheck_2", u"すべてのチェックを入れ替え"}, {u"mCheck_3", u"条件チェック"},
+    };
+    int n = 1;
+    for (const auto &[name, text] : checkItems) {
+        QAction *a = menuCheck_->addAction(QString::fromUtf16(text));
+        a->setObjectName(QString::fromUtf16(name));
+        connect(a, &QAction::triggered, this, [this, item = n] { Q_EMIT checkMenuItemChosen(item); });
+        ++n;
+    }
+
+    // An item is offered once its operation is connected.
+    connect(menuGroup_, &QMenu::aboutToShow, this, [this, action] {
+        const bool sort = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::sortPanelRequested));
+        const bool honorifics = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::honorificPanelRequested));
+        const bool group = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::groupOperationRequested));
+        action(menuGroup_, QStringLiteral("mGroA_1"))->setEnabled(sort);
+        action(menuGroup_, QStringLiteral("mGroA_2"))->setEnabled(honorifics);
+        for (int i = 0; i <= 3; ++i)
+            action(menuGroup_, QStringLiteral("mGro_") + QString::number(i))->setEnabled(group);
+    });
+    connect(menuCheck_, &QMenu::aboutToShow, this, [this] {
+        const bool wired = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::checkMenuItemChosen));
+        for (QAction *a : menuCheck_->actions())
+            a->setEnabled(wired);
+    });
+}
+
+void MainWindow::buildPanels()
+{
+    pictureN_ = makePrintMenuPanel(this);
+    connect(pictureN_->closeButton(), &ImageButton::activated, this,
+            [this](Qt::MouseButton button) { dispatchCommand(5, button); });
+
+    pictureSelect_ = makeCalendarPanel(this);
+    connect(pictureSelect_->closeButton(), &ImageButton::activated, this,
+            [this](Qt::MouseButton button) { dispatchCommand(28, button); });
+    if (auto *send = pictureSelect_->findChild<ImageButton *>(commandName(27)))
+        connect(send, &ImageButton::activated, this, [this](Qt::MouseButton button) { dispatchCommand(27, button); });
+
+    settingsPanel_ = new print::ui::SettingsPanel(book_.prompter(), kCaption, this);
+    settingsPanel_->hide();
+    // The same dark band as the window's other panels.
+    settingsPanel_->titleBand()->setStyleSheet(
+        QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
+    for (int index : {3, 4}) {
+        print::ui::CommandButton *b = settingsPanel_->commandOp(index);
+        b->setIcon(icons::commandOpIcon(index));
+        b->setIconSize(index == 4 ? QSize(40, 40) : QSize(36, 36));
+        connect(b, &print::ui::CommandButton::activated, this,
+                [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
+    }
+    connect(settingsPanel_, &print::ui::SettingsPanel::fontChosen, this, [this](const QString &name) {
+        QFont f = labelName2_->font();
+        f.setFamily(name);
+        labelName2_->setFont(f);
+        labelName2_->adjustSize();
+    });
+    connect(settingsPanel_, &print::ui::SettingsPanel::autoSaveOffChanged, this,
+            [this](bool off) { book_.setAutoSave(!off); });
+}
+
+void MainWindow::registerHover()
+{
+    // Shape 0: the window's buttons; 8: the editor body's; 1, 2, 3: the full panels'.
+    for (int index : {6, 8, 9, 10, 11, 12, 15, 16, 20, 23, 50, 60, 61})
+        hover_->addButton(findChild<QWidget *>(commandName(index)), this);
+    for (int index : {21, 22, 25, 26})
+        hover_->addButton(picture1_->findChild<QWidget *>(commandName(index)), picture1_);
+    hover_->addButton(picture1_->findChild<QWidget *>(QStringLiteral("CommandVApp_28")), picture1_);
+    hover_->addButton(pictureN_->closeButton(), pictureN_);
+    hover_->addButton(settingsPanel_->commandOp(3), settingsPanel_);
+    hover_->addButton(settingsPanel_->commandOp(4), settingsPanel_);
+    hover_->addButton(pictureSelect_->closeButton(), pictureSelect_);
+    hover_->addButton(pictureSelect_->findChild<QWidget *>(commandName(27)), pictureSelect_);
+
+    // Moves over these hide the tint.
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(label2_),
+                       static_cast<QWidget *>(labelVVer0_), static_cast<QWidget *>(pictureN_), pictureN_->frame(),
+                       static_cast<QWidget *>(pictureN_->titleBand()), static_cast<QWidget *>(settingsPanel_->titleBand()),
+                       static_cast<QWidget *>(pictureSelect_->titleBand()), picture1_})
+        hover_->addQuietArea(w);
+    for (QWidget *field : fields_)
+        hover_->addQuietArea(field);
 }
 
 void MainWindow::connectBook()
@@ -396,6 +510,279 @@ void MainWindow::connectBook()
     connect(&book_, &AddressBook::focusListRequested, this,
             [this] { (book_.sortedView() ? listNarabi_ : fileG_)->setFocus(); });
 }
+
+// ---- the switchboard ----------------------------------------------------------------------
+
+void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
+{
+    hideHoverHighlight();
+    // Family programs and the tool are found next to this program.
+    QDir::setCurrent(platform::programFolder());
+    switch (index) {
+    case 50: menuCheck_->popup(QCursor::pos()); break;
+    case 20: book_.DeleteEntry(); break;
+    case 16:
+        hideSidePanels();
+        Q_EMIT sortPanelRequested();
+        break;
+    case 11: showPrintMenu(); break;
+    case 8:
+        book_.ClearEntry();
+        fields_[store::Name1]->setFocus();
+        break;
+    case 9: book_.CopyEntryToClipboard(); break;
+    case 10: book_.SaveEntry(); break;
+    case 60:
+        book_.desktop().openWithDefaultHandler(platform::programFolder() + QStringLiteral("/tivr.htm"));
+        break;
+    case 6: showSettingsPanel(); break;
+    case 15:
+        Q_EMIT searchRequested();
+        textKensaku_->setFocus();
+        break;
+    case 23:
+        hideSidePanels();
+        showGroupMenu(QCursor::pos());
+        break;
+    case 25: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Top); break;
+    case 26: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Bottom); break;
+    case 5: hidePrintMenu(); break;
+    case 3: book_.desktop().startProgram(platform::programFolder() + QStringLiteral("/kolvo"), {}); break;
+    case 4: hideSettingsPanel(); break;
+    case 28: hideCalendarPanel(); break;
+    default: break; // 12, 61, 21, 22, 27: the links connect to commandOpReleased
+    }
+    Q_EMIT commandOpReleased(index, button);
+}
+
+void MainWindow::hideHoverHighlight()
+{
+    hover_->hide();
+}
+
+// ---- panels -------------------------------------------------------------------------------
+
+void MainWindow::centreOverFileG(QWidget *panel)
+{
+    // A panel that was not given a size takes what it needs, at least the list's width less the
+    // margins, so the side panels come out alike.
+    if (!panel->testAttribute(Qt::WA_Resized)) {
+        QSize size = panel->sizeHint().expandedTo(panel->minimumSizeHint());
+        if (!size.isValid())
+            size = QSize(0, twips(2400));
+        size.setWidth(std::max(size.width(), fileG_->width() - 2 * twips(d::LabelLeft)));
+        panel->resize(size);
+    }
+    const QRect list = fileG_->geometry();
+    panel->move(list.center().x() - panel->width() / 2, list.center().y() - panel->height() / 2);
+}
+
+void MainWindow::addSidePanel(QWidget *panel)
+{
+    if (!panel)
+        return;
+    panel->setParent(this);
+    panel->hide();
+    centreOverFileG(panel);
+    sidePanels_.removeAll(nullptr);
+    if (!sidePanels_.contains(panel))
+        sidePanels_ << panel;
+    hover_->addQuietArea(panel);
+    for (QWidget *child : panel->findChildren<QWidget *>()) {
+        if (child->objectName().startsWith(QLatin1String("CommandOp_")))
+            hover_->addButton(child, panel);
+        else if (child->objectName().startsWith(QLatin1String("LabelVVer_")))
+            hover_->addQuietArea(child);
+    }
+}
+
+void MainWindow::hideSidePanels()
+{
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
+        if (panel)
+            panel->hide();
+    for (int n = 1; n <= 6; ++n)
+        if (auto *panel = findChild<QWidget *>(QStringLiteral("PictureGSubMenu_") + QString::number(n)))
+            panel->hide();
+}
+
+void MainWindow::showGroupMenu(const QPoint &globalPos)
+{
+    menuGroup_->popup(globalPos);
+}
+
+QWidget *MainWindow::printMenuPanel() const { return pictureN_; }
+QWidget *MainWindow::printMenuFrame() const { return pictureN_->frame(); }
+QWidget *MainWindow::calendarPanel() const { return pictureSelect_; }
+
+void MainWindow::showPrintMenu()
+{
+    pictureN_->show();
+    pictureN_->raise();
+    placePanels();
+}
+
+void MainWindow::hidePrintMenu()
+{
+    pictureN_->hide();
+}
+
+void MainWindow::showSettingsPanel()
+{
+    settingsPanel_->show();
+    settingsPanel_->raise();
+    // The panel places its frame itself when it is first shown; the window's rules come after.
+    placePanels();
+}
+
+void MainWindow::hideSettingsPanel()
+{
+    settingsPanel_->hide();
+}
+
+void MainWindow::showCalendarPanel()
+{
+    pictureN_->hide();
+    settingsPanel_->hide();
+    pictureSelect_->move(0, 0);
+    pictureSelect_->resize(pictureSelect_->width(), label2_->y());
+    pictureSelect_->titleBand()->resize(pictureSelect_->titleBand()->width(), label2_->y());
+    pictureSelect_->show();
+    pictureSelect_->raise();
+    placePanels();
+}
+
+void MainWindow::hideCalendarPanel()
+{
+    pictureSelect_->hide();
+}
+
+// ---- field item names ---------------------------------------------------------------------
+
+QLabel *MainWindow::dataLabel(int labelIndex) const
+{
+    return picture1_->findChild<QLabel *>(QStringLiteral("Label1_") + QString::number(labelIndex),
+                                          Qt::FindDirectChildrenOnly);
+}
+
+QStringList MainWindow::fieldItemNames() const
+{
+    return book_.fieldItemNames().names();
+}
+
+void MainWindow::setFieldItemName(int field, const QString &name)
+{
+    if (field < 0 || field >= kFieldItemCount)
+        return;
+    book_.fieldItemNames().setName(field, name);
+    if (QLabel *label = dataLabel(kFirstFieldItemLabel + field))
+        label->setText(book_.fieldItemNames().name(field));
+}
+
+void MainWindow::renameFieldItem(int labelIndex)
+{
+    if (!RenameFieldItem(book_.fieldItemNames(), labelIndex, book_.prompter(), kCaption))
+        return;
+    const int field = FieldItemNames::fieldOfLabel(labelIndex);
+    dataLabel(labelIndex)->setText(book_.fieldItemNames().name(field));
+    buildExtraLineList();
+    buildItemLists();
+}
+
+void MainWindow::buildExtraLineList()
+{
+    const RebuiltList list = BuildExtraLineList(fieldItemNames(), settingsPanel_->extraLine());
+    settingsPanel_->setExtraLineEntries(list.entries, list.selected);
+}
+
+void MainWindow::buildItemLists()
+{
+    Q_EMIT fieldItemNamesChanged(fieldItemNames());
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+QString MainWindow::settingsPath() const
+{
+    return book_.exchangeFolder().isEmpty() ? QString() : print::SettingsFilePath(book_.exchangeFolder());
+}
+
+QComboBox *MainWindow::fontCombo() const
+{
+    return settingsPanel_->findChild<QComboBox *>(QStringLiteral("ComboFont"));
+}
+
+QString MainWindow::labelFontName() const
+{
+    return labelName2_->font().family();
+}
+
+void MainWindow::setHonorificList(const QStringList &entries, bool textToFirst)
+{
+    for (int k = 0; k < 2; ++k) {
+        QComboBox *box = honorific_[size_t(k)];
+        syncing_ = true;
+        box->clear();
+        box->addItems(entries);
+        syncing_ = false;
+        const QString text = textToFirst ? entries.value(0) : book_.honorific(k);
+        if (textToFirst)
+            book_.setHonorific(k, text);
+        syncing_ = true;
+        box->setEditText(text);
+        syncing_ = false;
+    }
+}
+
+QStringList MainWindow::honorificList() const
+{
+    QStringList entries;
+    for (int i = 0; i < honorific_[0]->count(); ++i)
+        entries << honorific_[0]->itemText(i);
+    return entries;
+}
+
+print::SettingsRecord MainWindow::settingsRecord() const
+{
+    print::SettingsRecord r;
+    settingsPanel_->fillRecord(r);
+    r.reservedLine9 = reservedLine9_;
+    r.sortKind = sortKindForSettings ? sortKindForSettings() : loadedSortKind_;
+    const std::optional<int> item = sortItemForSettings ? sortItemForSettings() : std::nullopt;
+    r.sortLine = item ? QString::number(*item) : QString();
+    const QStringList names = fieldItemNames();
+    for (int k = 0; k < kFieldItemCount; ++k)
+        r.itemNames[size_t(k)] = names.value(k);
+    r.honorifics = honorificList();
+    return r;
+}
+
+void MainWindow::loadSettings(bool startedWithArguments)
+{
+    const QString path = settingsPath();
+    if (path.isEmpty()) {
+        settingsPanel_->selectExtraLine(0);
+        return;
+    }
+    print::ui::PanelSettingsControls::Outside outside;
+    outside.setItemName = [this](int field, const QString &name) { setFieldItemName(field, name); };
+    outside.buildExtraLineList = [this] { buildExtraLineList(); };
+    outside.setHonorifics = [this](const QStringList &entries) { setHonorificList(entries, true); };
+    outside.selectSortKind = [this](int kind) {
+        loadedSortKind_ = kind;
+        if (selectSortKind)
+            selectSortKind(kind);
+    };
+    outside.restoreSortedView = [this](std::optional<int> item) {
+        if (restoreSortedView)
+            restoreSortedView(item);
+    };
+    print::ui::PanelSettingsControls controls(*settingsPanel_, std::move(outside));
+    const print::SettingsFileContent read = print::LoadSettings(path, controls, startedWithArguments);
+    reservedLine9_ = read.reservedLine9;
+}
+
+// ---- editor -------------------------------------------------------------------------------
 
 void MainWindow::showField(int field)
 {
@@ -451,27 +838,7 @@ void MainWindow::setPictureWidget(QWidget *widget)
     pictureUser_ = widget;
 }
 
-void MainWindow::hideSidePanels()
-{
-    for (int n = 1; n <= 6; ++n)
-        if (auto *panel = findChild<QWidget *>(QStringLiteral("PictureGSubMenu_") + QString::number(n)))
-            panel->hide();
-}
-
-void MainWindow::showGroupMenu(const QPoint &globalPos)
-{
-    menuGroup_->popup(globalPos);
-}
-
-void MainWindow::fillFonts()
-{
-    QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-    families.removeDuplicates();
-    families.sort();
-    comboFont_->clear();
-    comboFont_->addItems(families);
-    comboFont_->setCurrentIndex(int(families.indexOf(QStringLiteral("ＭＳ ゴシック"))));
-}
+// ---- start-up and shut-down ---------------------------------------------------------------
 
 bool MainWindow::startUp(const QStringList &arguments)
 {
@@ -481,18 +848,50 @@ bool MainWindow::startUp(const QStringList &arguments)
     const int rows = std::max(1, int(385 * logicalDpiY() / 96.0) / std::max(1, fontMetrics().height() + 2));
     comboG_->setMaxVisibleItems(rows);
     comboRireki_->setMaxVisibleItems(rows);
-    fillFonts();
+    // The label font list: the panel fills it and selects LabelName2's font.
+    settingsPanel_->setFontNames(print::ui::SettingsPanel::japaneseFontNames());
+    if (settingsPanel_->hasFont(labelName2_->font().family()))
+        settingsPanel_->chooseFont(labelName2_->font().family());
     setWindowTitle(kCaption);
     QGuiApplication::setApplicationDisplayName(kCaption);
     labelVVer0_->setText(versionLabelText());
-    for (int n = 13; n <= 22; ++n)
-        if (auto *label = picture1_->findChild<QLabel *>(QStringLiteral("Label1_") + QString::number(n)))
-            label->setToolTip(QStringLiteral("ダブルクリックすると、この項目名称を変更できます"));
+    pictureN_->move(0, 0);
+    settingsPanel_->move(0, 0);
+    picture1_->move(0, 0);
+    paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
+    paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
+    // Side panels sit over the record list as it stands before the first layout.
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
+        if (panel)
+            centreOverFileG(panel);
+    for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
+        if (QLabel *label = dataLabel(n))
+            label->setToolTip(kFieldItemTooltip);
     resize(twips(kWindowWidth), twips(kWindowHeight));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    // The record picture beside the editor.
+    if (!book_.recordPicture()) {
+        auto *picture = new picture::PictureUser(book_.dataRoot(), book_.prompter(), kCaption, this);
+        picture->setCurrentEntry([this] {
+            return picture::PictureUser::CurrentEntry{book_.currentRecordPath(), book_.currentGroup()};
+        });
+        setPictureWidget(picture);
+        book_.setRecordPicture(picture);
+    }
+
     if (!book_.startUp())
         return false;
+
+    // The lists of data items, the stored settings, and the lists once more with the stored names.
+    buildExtraLineList();
+    for (int k = 0; k < kFieldItemCount; ++k)
+        setFieldItemName(k, book_.fieldItemNames().name(k));
+    buildItemLists();
+    loadSettings(!arguments.isEmpty());
+    buildItemLists();
+
     startedWithVapp5_ = isVapp5Argument(arguments);
     if (startedWithVapp5_ && vapp5Hook)
         vapp5Hook();
@@ -500,44 +899,117 @@ bool MainWindow::startUp(const QStringList &arguments)
     return true;
 }
 
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    qApp->removeEventFilter(this);
+    const store::WriteResult groupNames = book_.shutDown();
+    store::WriteResult settings;
+    const QString path = settingsPath();
+    if (!path.isEmpty())
+        settings = print::SaveSettings(path, settingsRecord());
+    // One message for both files; the close goes on.
+    print::reportClosingSaveFailure(book_.prompter(), kCaption, groupNames, settings);
+    event->accept();
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
 void MainWindow::relayout()
 {
-    const int w = width();
-    const int h = height();
-    const int margin = twips(kFileGLeft);
-    labelVVer0_->resize(w, labelVVer0_->height());
-    label2_->resize(w, label2_->height());
-    statusStrip_->move(statusStrip_->x(), h - statusStrip_->height());
-    const int listHeight = std::max(0, h - twips(kFileGTop) - statusStrip_->height());
-    fileG_->resize(fileG_->width(), listHeight);
-    listNarabi_->resize(listNarabi_->width(), listHeight);
+    const double dpiX = logicalDpiX();
+    layout::LayoutInput in;
+    in.innerWidth = layout::pixelsToMm(width(), dpiX);
+    in.innerHeight = height() / pixelsPerMm();
+    in.outerWidthTwips = frameGeometry().width() * layout::kTwipsPerInch / dpiX;
+    in.currentPicture2Height = picture2_->height() / pixelsPerMm();
+    const layout::LayoutResult r = layout::Relayout(in);
 
-    vScroll1_->setValue(0);
-    const int bodyHeight = std::max(0, h - twips(kPicture2Top) - margin);
-    const double designMm = kPicture1Height / kTwipsPerMm;
-    const double visibleMm = bodyHeight / pixelsPerMm();
-    const bool fits = visibleMm > designMm;
-    vScroll1_->setVisible(!fits);
-    if (fits) {
-        picture1_->resize(picture1_->width(), bodyHeight);
-    } else {
-        picture1_->resize(picture1_->width(), twips(kPicture1Height));
-        vScroll1_->setMaximum(int(std::lround(designMm - visibleMm)));
-        const int small = int(std::lround(270 / kTwipsPerMm));
-        vScroll1_->setSingleStep(small);
-        vScroll1_->setPageStep(2 * small);
+    labelVVer0_->resize(px(r.titleBandWidth), labelVVer0_->height());
+    label2_->resize(px(r.searchBandWidth), label2_->height());
+    statusStrip_->move(statusStrip_->x(), px(r.statusStripTop));
+    if (r.recordListHeight) {
+        fileG_->resize(fileG_->width(), px(*r.recordListHeight));
+        listNarabi_->resize(listNarabi_->width(), px(*r.recordListHeight));
     }
-    const int barWidth = fits ? 0 : vScroll1_->width();
-    const int bodyWidth = std::max(0, w - picture2_->x() - margin - barWidth);
-    picture2_->resize(bodyWidth, bodyHeight);
-    picture1_->resize(bodyWidth, picture1_->height());
-    vScroll1_->setGeometry(w - margin - vScroll1_->width(), picture2_->y(), vScroll1_->width(), bodyHeight);
-    const int fieldWidth = std::max(0, bodyWidth - twips(kFieldLeft) - twips(kLabelLeft));
-    for (int i = 0; i < store::RecordFieldCount; ++i) {
-        if (i == store::PostalCode || i == store::Name1 || i == store::Name2 || i == store::Phone1 ||
-            i == store::Phone2 || i == store::IndexMark)
-            continue;
-        fields_[size_t(i)]->resize(fieldWidth, fields_[size_t(i)]->height());
+
+    vScroll1_->setValue(r.scrollValue);
+    if (r.picture2Height)
+        picture2_->resize(picture2_->width(), px(*r.picture2Height));
+    vScroll1_->setVisible(r.scrollBarVisible);
+    picture1_->resize(picture1_->width(), px(r.picture1Height));
+    if (!r.bodyFits) {
+        vScroll1_->setMaximum(r.scrollMax);
+        vScroll1_->setSingleStep(r.scrollSmallStep);
+        vScroll1_->setPageStep(r.scrollLargeStep);
+    }
+    for (int i = 0; i < kFieldItemCount; ++i) {
+        const int top = px(r.dataRowTops[size_t(i)]);
+        if (QLabel *label = dataLabel(kFirstFieldItemLabel + i))
+            label->move(label->x(), top);
+        QWidget *field = fields_[size_t(store::Data1 + i)];
+        field->move(field->x(), top);
+    }
+    QWidget *memo1 = fields_[store::Memo1];
+    QWidget *memo2 = fields_[store::Memo2];
+    memo1->resize(memo1->width(), px(r.memo1Height));
+    memo2->setGeometry(memo2->x(), px(r.memo2Top), memo2->width(), px(r.memo2Height));
+    if (QLabel *label = dataLabel(23))
+        label->move(label->x(), px(r.memo2Top));
+
+    if (r.picture2Width) {
+        picture2_->resize(px(*r.picture2Width), picture2_->height());
+        picture1_->resize(px(*r.picture2Width), picture1_->height());
+    }
+    vScroll1_->setGeometry(px(r.scrollBarLeft), picture2_->y(), vScroll1_->width(), px(r.scrollBarHeight));
+    if (r.stretchedFieldWidth) {
+        for (int i = 0; i < store::RecordFieldCount; ++i)
+            if (stretches(i))
+                fields_[size_t(i)]->resize(px(*r.stretchedFieldWidth), fields_[size_t(i)]->height());
+    }
+    placePanels();
+}
+
+void MainWindow::placePanels()
+{
+    const double dpiX = logicalDpiX();
+    layout::LayoutInput in;
+    in.innerWidth = layout::pixelsToMm(width(), dpiX);
+    in.innerHeight = height() / pixelsPerMm();
+    in.outerWidthTwips = frameGeometry().width() * layout::kTwipsPerInch / dpiX;
+    in.panels.printFrameWidth = pictureN_->frame()->width() / pixelsPerMm();
+    in.panels.printFrameHeight = pictureN_->frame()->height() / pixelsPerMm();
+    in.panels.printBandHeight = pictureN_->titleBand()->height() / pixelsPerMm();
+    in.panels.settingsFrameWidth = settingsPanel_->frame()->width() / pixelsPerMm();
+    in.panels.settingsFrameHeight = settingsPanel_->frame()->height() / pixelsPerMm();
+    in.panels.settingsBandHeight = settingsPanel_->titleBand()->height() / pixelsPerMm();
+    in.panels.printCloseWidth = pictureN_->closeButton()->width() / pixelsPerMm();
+    in.panels.settingsCloseWidth = settingsPanel_->commandOp(4)->width() / pixelsPerMm();
+    in.panels.selectCloseWidth = pictureSelect_->closeButton()->width() / pixelsPerMm();
+    const layout::LayoutResult r = layout::Relayout(in);
+
+    pictureN_->setGeometry(px(r.printPanel.left), px(r.printPanel.top), px(r.printPanel.width),
+                           px(r.printPanel.height));
+    pictureN_->titleBand()->resize(pictureN_->width(), pictureN_->titleBand()->height());
+    pictureN_->frame()->move(px(r.printFrameLeft), px(r.printFrameTop));
+    settingsPanel_->setGeometry(px(r.settingsPanel.left), px(r.settingsPanel.top), px(r.settingsPanel.width),
+                                px(r.settingsPanel.height));
+    settingsPanel_->placeFrame(QPoint(px(r.settingsFrameLeft), px(r.settingsFrameTop)));
+    pictureSelect_->resize(px(r.selectPanelWidth), pictureSelect_->height());
+    pictureSelect_->titleBand()->resize(pictureSelect_->width(), pictureSelect_->titleBand()->height());
+    if (auto *send = pictureSelect_->findChild<QWidget *>(commandName(27)))
+        send->move((pictureSelect_->width() - send->width()) / 2, send->y());
+    // The close buttons follow the right edge in a window of at least the rule's width; in a
+    // narrower one they stay where they last stood (the settings panel would follow the edge on
+    // its own, so its button is put back).
+    const std::array<QWidget *, 3> closers = {pictureN_->closeButton(), settingsPanel_->commandOp(4),
+                                              pictureSelect_->closeButton()};
+    const std::array<double, 3> lefts = {r.printCloseLeft, r.settingsCloseLeft, r.selectCloseLeft};
+    for (size_t i = 0; i < closers.size(); ++i) {
+        if (closeLefts_[i] < 0)
+            closeLefts_[i] = closers[i]->x();
+        if (r.moveCloseButtons)
+            closeLefts_[i] = px(lefts[i]);
+        closers[i]->move(closeLefts_[i], closers[i]->y());
     }
 }
 
@@ -550,7 +1022,26 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this)
+            hover_->mouseMovedOver(widget);
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && label->parentWidget() == picture1_) {
+            const QString prefix = QStringLiteral("Label1_");
+            const int n = label->objectName().startsWith(prefix) ? label->objectName().mid(prefix.size()).toInt() : -1;
+            if (FieldItemNames::fieldOfLabel(n) >= 0) {
+                renameFieldItem(n);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             for (int k = 0; k < 2; ++k) {
@@ -560,7 +1051,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 }
             }
         }
-    } else if (event->type() == QEvent::Wheel) {
+        break;
+    }
+    case QEvent::Wheel: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
             // Lists, drop-down boxes and the memos scroll themselves.
@@ -578,15 +1071,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    qApp->removeEventFilter(this);
-    book_.shutDown();
-    event->accept();
 }
 
 } // namespace addressbook::ui

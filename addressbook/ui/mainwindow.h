@@ -1,10 +1,16 @@
 #pragma once
 // The address book's main window: thin widgets named after their controls ("Text1_4",
 // "ComboG", "CommandOp_10") that show the AddressBook's state and hand it the user's events.
+// The toolbar's buttons and the pop-up menus end either in an operation of the book, in one of
+// the window's own panels, or in a signal that the list operations and the links connect to.
+#include "print/settings.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -15,6 +21,7 @@ class QLineEdit;
 class QFrame;
 
 namespace addressbook { class AddressBook; }
+namespace print::ui { class SettingsPanel; }
 
 namespace addressbook::ui {
 
@@ -23,6 +30,8 @@ class EntryListView;
 class FieldEdit;
 class MemoEdit;
 class ImageButton;
+class HoverHighlight;
+class TitledPanel;
 
 class MainWindow : public QWidget
 {
@@ -35,6 +44,7 @@ public:
 
     // The start-up steps that belong to the window, in their order; the caller has found the
     // data root and the exchange folder. False when the data folders could not be made.
+    // Connect fieldItemNamesChanged and set the sort hooks before calling it.
     bool startUp(const QStringList &arguments);
     // Takes over the entry a family program handed in, when started with "vapp5".
     std::function<void()> vapp5Hook;
@@ -44,28 +54,117 @@ public:
     int twips(double value) const;
     double pixelsPerMm() const;
 
-    // Follows the window's size: stretches the record list and the editor body.
+    // Follows the window's size: stretches the record list and the editor body, covers the
+    // window with the full panels.
     void relayout();
-    // Hides the side panels PictureGSubMenu_1 to _6 (the group switch, button 23, a right
-    // click over a list).
+
+    // --- side panels PictureGSubMenu_1 to _6 -------------------------------------------------
+    // Takes a side panel (a whole PictureGSubMenu_n with its title band and close button): the
+    // window becomes its parent, it is centred over FileG as the list stands now, hidden, and
+    // hidden again by every hideSidePanels(). Its CommandOp_n buttons get the panel's hover tint.
+    void addSidePanel(QWidget *panel);
+    // Hides the side panels (the group switch, button 23, a right click over a list, opening the
+    // sort panel).
     void hideSidePanels();
-    // Shows the group menu at a screen position.
+
+    // --- menus -----------------------------------------------------------------------------
     void showGroupMenu(const QPoint &globalPos);
     QMenu *groupMenu() const { return menuGroup_; }
+    QMenu *checkMenu() const { return menuCheck_; }
 
-    // The scrolling editor body.
+    // --- the full panels -------------------------------------------------------------------
+    QWidget *printMenuPanel() const;        // PictureN
+    QWidget *printMenuFrame() const;        // PictureN2, where the print menu's items go
+    QWidget *calendarPanel() const;         // PictureSelect
+    print::ui::SettingsPanel *settingsPanel() const { return settingsPanel_; } // PictureLPO
+    void showPrintMenu();
+    void hidePrintMenu();
+    void showSettingsPanel();
+    void hideSettingsPanel();
+    // Hides PictureN and PictureLPO and shows the calendar panel at the window's top-left.
+    void showCalendarPanel();
+    void hideCalendarPanel();
+
+    // --- the hover highlight ---------------------------------------------------------------
+    HoverHighlight *hoverHighlight() const { return hover_; }
+    void hideHoverHighlight();
+
+    // --- field item names ------------------------------------------------------------------
+    // The names of Data1 to Data10 as the labels show them.
+    QStringList fieldItemNames() const;
+    // Sets one name (label caption and the book) without rebuilding the lists.
+    void setFieldItemName(int field, const QString &name);
+    // The double click on Label1(labelIndex): asks for the new name and rebuilds the lists.
+    void renameFieldItem(int labelIndex);
+    // Refills ComboD from the names, keeping its position.
+    void buildExtraLineList();
+    // Announces the names to the lists built from them (ComboNarabi, ComboSearchCheck).
+    void buildItemLists();
+
+    // --- settings --------------------------------------------------------------------------
+    // ExchangeFolder + "/tiv13.ini"; empty while no exchange folder is known.
+    QString settingsPath() const;
+    // The values SaveSettings writes, read from the controls now.
+    print::SettingsRecord settingsRecord() const;
+    // The honorific lists of both ComboKEISYOU boxes. With textToFirst (the settings at start-up)
+    // each box's text becomes the first entry, a change of the box as typing is; otherwise the
+    // texts stay.
+    void setHonorificList(const QStringList &entries, bool textToFirst = false);
+    QStringList honorificList() const;  // as ComboKEISYOU_0 holds it
+    // The label printing font (the hidden LabelName2).
+    QString labelFontName() const;
+
+    // The sort state at start-up and at exit, set by the sort; empty hooks do nothing.
+    // selectSortKind(kind): OptionNarabi(kind), 0 "数値" or 1 "文字列".
+    std::function<void(int kind)> selectSortKind;
+    // restoreSortedView(item): select entry item of ComboNarabi (nullopt: keep what it shows),
+    // select the second and then the first entry of FileG, then build the sorted view.
+    std::function<void(std::optional<int> item)> restoreSortedView;
+    // Line 11 ("0" 数値, else "1") and line 12 (the ComboNarabi index while the sorted view is
+    // on, else nothing). Without them the values read at start-up are written back.
+    std::function<int()> sortKindForSettings;
+    std::function<std::optional<int>()> sortItemForSettings;
+
+    // --- editor ----------------------------------------------------------------------------
     QScrollBar *vScroll() const { return vScroll1_; }
     QWidget *editorBody() const { return picture1_; }
     QWidget *editorFrame() const { return picture2_; }
-    QComboBox *fontCombo() const { return comboFont_; }
+    QComboBox *fontCombo() const;
     QWidget *fieldWidget(int field) const;
     QComboBox *honorificBox(int k) const { return honorific_[size_t(k)]; }
     EntryListView *fileList() const { return fileG_; }
     EntryListView *sortedList() const { return listNarabi_; }
     // Replaces the record picture placeholder with the real widget at the same place.
     void setPictureWidget(QWidget *widget);
+    QWidget *pictureWidget() const { return pictureUser_; }
     // Moves the focus as Enter does from the given field or honorific box.
     void focusTarget(int target);
+
+    // Runs the action of button CommandOp(index) as a release of `button` over it does: hides
+    // the hover highlight, makes the program's folder the current folder, then acts.
+    void dispatchCommand(int index, Qt::MouseButton button = Qt::LeftButton);
+
+Q_SIGNALS:
+    // Every CommandOp release, after the window's own action (if it has one). The links connect
+    // here for 12 (mail to the checked entries), 61 (home page), 21 (mail to this entry), 22 (this
+    // entry's web page) and 27 (send to the calendar; the right button keeps the panel).
+    void commandOpReleased(int index, Qt::MouseButton button);
+    // The program-launch image CommandVApp(index) was released: 28, the postal code button of
+    // the editor body, starts the postal code search (the print menu's items join here).
+    void vappReleased(int index, Qt::MouseButton button);
+    // Button 15: run the keyword search (the window focuses TextKensaku afterwards).
+    void searchRequested();
+    // Button 16 and mGroA_1: open the sort panel (the side panels are already hidden).
+    void sortPanelRequested();
+    // mGroA_2: show the honorifics panel.
+    void honorificPanelRequested();
+    // mGro_0 .. mGro_3: 0 group name, 1 bulk copy, 2 bulk delete, 3 refresh.
+    void groupOperationRequested(int item);
+    // mCheck_1 .. mCheck_3: 1 check all, 2 invert, 3 conditional check.
+    void checkMenuItemChosen(int item);
+    // The names of Data1 to Data10 changed (start-up before and after the settings, a rename):
+    // rebuild ComboNarabi and ComboSearchCheck by position, keeping their selections.
+    void fieldItemNamesChanged(const QStringList &names);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,13 +173,22 @@ protected:
 
 private:
     void buildControls();
+    void buildPanels();
+    void buildMenus();
     void connectBook();
+    void registerHover();
     QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top);
     void place(QWidget *w, int left, int top, int width, int height);
+    ImageButton *makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
+                            int height);
     void showField(int field);
     void scrollToField(int field);
     void wheelNotch(int delta);
-    void fillFonts();
+    void loadSettings(bool startedWithArguments);
+    void placePanels();
+    void centreOverFileG(QWidget *panel);
+    QLabel *dataLabel(int labelIndex) const;
+    int px(double mm) const;
 
     AddressBook &book_;
     bool startedWithVapp5_ = false;
@@ -91,12 +199,12 @@ private:
     QLabel *label2_ = nullptr;
     QLabel *labelInfo_ = nullptr;
     QLabel *labelNarabi_ = nullptr;
+    QLabel *labelName2_ = nullptr;
     QFrame *statusStrip_ = nullptr;
     QLineEdit *textKensaku_ = nullptr;
     QCheckBox *checkAllGro_ = nullptr;
     QComboBox *comboRireki_ = nullptr;
     QComboBox *comboG_ = nullptr;
-    QComboBox *comboFont_ = nullptr;
     EntryListModel *fileModel_ = nullptr;
     EntryListModel *sortedModel_ = nullptr;
     EntryListView *fileG_ = nullptr;
@@ -108,6 +216,15 @@ private:
     std::array<QWidget *, 23> fields_{};
     std::array<QComboBox *, 2> honorific_{};
     QMenu *menuGroup_ = nullptr;
+    QMenu *menuCheck_ = nullptr;
+    TitledPanel *pictureN_ = nullptr;
+    TitledPanel *pictureSelect_ = nullptr;
+    print::ui::SettingsPanel *settingsPanel_ = nullptr;
+    HoverHighlight *hover_ = nullptr;
+    QList<QPointer<QWidget>> sidePanels_;
+    QString reservedLine9_;
+    int loadedSortKind_ = 0;
+    std::array<int, 3> closeLefts_ = {-1, -1, -1}; // CommandOp 5, 4, 28 where they last stood
 };
 
 } // namespace addressbook::ui

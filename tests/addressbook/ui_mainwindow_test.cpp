@@ -123,15 +123,13 @@ TEST_F(WindowTest, StartUpShowsTheWindowAsDesigned)
     EXPECT_EQ(child(QStringLiteral("CommandOp_10"))->geometry(),
               QRect(window->twips(7200), window->twips(240), window->twips(720), window->twips(720)));
     EXPECT_EQ(child(QStringLiteral("CommandOp_10"))->toolTip(), QStringLiteral("保存"));
-    // The font list offers the fonts that cover Japanese.
+    // The label font list offers the fonts that cover Japanese and the design font, which is
+    // selected until the settings say otherwise.
     auto *fonts = child<QComboBox>(QStringLiteral("ComboFont"));
-    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    EXPECT_EQ(fonts->count() > 0, !japanese.isEmpty());
-    if (japanese.contains(QStringLiteral("ＭＳ ゴシック"))) {
-        EXPECT_EQ(fonts->currentText(), QStringLiteral("ＭＳ ゴシック"));
-    } else {
-        EXPECT_EQ(fonts->currentIndex(), -1);
-    }
+    for (const QString &family : QFontDatabase::families(QFontDatabase::Japanese))
+        EXPECT_GE(fonts->findText(family), 0) << family.toStdString();
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(window->labelFontName(), QStringLiteral("ＭＳ ゴシック"));
 }
 
 TEST_F(WindowTest, ClickAnEntryAndTypeIntoAddress1RewritesTheFile)
