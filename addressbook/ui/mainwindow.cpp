@@ -574,7 +574,9 @@ void MainWindow::centreOverFileG(QWidget *panel)
         panel->resize(size);
     }
     const QRect list = fileG_->geometry();
-    panel->move(list.center().x() - panel->width() / 2, list.center().y() - panel->height() / 2);
+    // A panel wider or taller than the list still starts inside the window.
+    panel->move(std::max(0, list.center().x() - panel->width() / 2),
+                std::max(0, list.center().y() - panel->height() / 2));
 }
 
 void MainWindow::addSidePanel(QWidget *panel)

@@ -1,0 +1,301 @@
+#include "addressbook/listactions.h"
+
+#include "addressbook/addressbook.h"
+
+namespace addressbook {
+
+using listops::GroupView;
+
+ListActions::ListActions(AddressBook &book, QObject *parent) : QObject(parent), book_(book)
+{
+    book_.addHistory = [this](const QString &entry, int group) {
+        history_.AddHistory(entry, group, groupName(group), false);
+        Q_EMIT historyChanged();
+    };
+    book_.removeHistory = [this](const QString &entry) {
+        const int group = book_.currentGroup();
+        history_.AddHistory(entry, group, groupName(group), true);
+        Q_EMIT historyChanged();
+    };
+    book_.toggleMarkHook = [this](int) { toggleCheck(); };
+    book_.resortHook = [this] { resort(); };
+}
+
+ListActions::~ListActions()
+{
+    book_.addHistory = nullptr;
+    book_.removeHistory = nullptr;
+    book_.toggleMarkHook = nullptr;
+    book_.resortHook = nullptr;
+}
+
+QString ListActions::groupName(int group) const
+{
+    return book_.groups().names.value(group);
+}
+
+GroupView ListActions::view() const
+{
+    GroupView v;
+    v.dataRoot = book_.dataRoot();
+    v.group = book_.currentGroup();
+    v.fileG = book_.fileG();
+    if (book_.sortedView()) {
+        listops::SortedView sorted;
+        sorted.choice = sortChoice_;
+        sorted.itemText = sortItemText_;
+        sorted.keyRows = book_.listTmp();
+        sorted.names = book_.listNarabi();
+        v.sorted = std::move(sorted);
+    }
+    return v;
+}
+
+listops::GroupSnapshot ListActions::snapshot() const
+{
+    return {book_.dataRoot(), book_.currentGroup(), book_.fileG()};
+}
+
+QString ListActions::sortLabel() const
+{
+    return book_.sortedView() ? listops::sortLabelText(sortItemText_, sortChoice_) : QString();
+}
+
+void ListActions::showSortedRows(const listops::SortedView &sorted)
+{
+    sortChoice_ = sorted.choice;
+    // The item is named as ComboNarabi names it now (the item names may have changed).
+    sortItemText_ = sortItems_.value(sorted.choice.item, sorted.itemText);
+    book_.setSortedView(true, sorted.names, sorted.keyRows);
+    Q_EMIT sortLabelChanged(sortLabel());
+}
+
+void ListActions::apply(const GroupView &v)
+{
+    if (v.sorted) {
+        // Unchanged rows stay as they are, with their selection.
+        if (!book_.sortedView() || book_.listNarabi() != v.sorted->names || book_.listTmp() != v.sorted->keyRows)
+            showSortedRows(*v.sorted);
+    } else if (book_.sortedView()) {
+        book_.setSortedView(false);
+        Q_EMIT sortLabelChanged(QString());
+    }
+    book_.RefreshCounts();
+}
+
+// ---- marks --------------------------------------------------------------------------------
+
+listops::ToggleOutcome ListActions::toggleCheck()
+{
+    GroupView v = view();
+    const listops::ToggleOutcome out =
+        listops::ToggleCheck(v, book_.selectedIndex(), book_.prompter(), book_.caption());
+    if (out.noSelection)
+        return out;
+    apply(v);
+    if (out.missing)
+        return out;
+    if (out.select >= 0) {
+        Q_EMIT book_.focusListRequested();
+        book_.selectEntry(out.select);
+    }
+    return out;
+}
+
+listops::BulkMarkOutcome ListActions::checkAll()
+{
+    book_.ClearEditor();
+    GroupView v = view();
+    const listops::BulkMarkOutcome out = listops::CheckAll(v, book_.prompter(), book_.caption());
+    apply(v);
+    Q_EMIT book_.focusListRequested();
+    return out;
+}
+
+listops::BulkMarkOutcome ListActions::invertChecks()
+{
+    book_.ClearEditor();
+    GroupView v = view();
+    const listops::BulkMarkOutcome out = listops::InvertChecks(v, book_.prompter(), book_.caption());
+    apply(v);
+    Q_EMIT book_.focusListRequested();
+    return out;
+}
+
+listops::ConditionalOutcome ListActions::conditionalCheck(const ConditionalRun &run)
+{
+    GroupView v = view();
+    const listops::ConditionalOutcome out = run(v);
+    if (!out.emptyGroup)
+        apply(v);
+    return out;
+}
+
+listops::ConditionalOutcome ListActions::conditionalCheck(int position, QString &keyword)
+{
+    return conditionalCheck([&](GroupView &v) {
+        // An empty group is refused before the hourglass shows.
+        std::optional<AddressBook::BusyScope> busy;
+        if (!v.fileG.isEmpty())
+            busy.emplace(book_);
+        return listops::ConditionalCheck(v, position, keyword, book_.prompter());
+    });
+}
+
+// ---- sorting ------------------------------------------------------------------------------
+
+listops::SortOutcome ListActions::buildSortedView(const SortRun &run)
+{
+    GroupView v = view();
+    const listops::SortOutcome out = run(v);
+    if (!v.sorted)
+        return out;
+    showSortedRows(*v.sorted);
+    if (out.clearEditor()) {
+        // The entries were read one after another: the editor ends empty and tied to none.
+        book_.ClearEntry();
+        Q_EMIT book_.focusListRequested();
+    }
+    return out;
+}
+
+listops::SortOutcome ListActions::buildSortedView(const listops::SortChoice &choice, const QString &itemText)
+{
+    return buildSortedView([&](GroupView &v) {
+        AddressBook::BusyScope busy(book_);
+        return listops::BuildSortedView(v, choice, itemText);
+    });
+}
+
+void ListActions::clearSortedView()
+{
+    AddressBook::BusyScope busy(book_);
+    GroupView v = view();
+    listops::ClearSortedView(v);
+    book_.setSortedView(false);
+    Q_EMIT sortLabelChanged(QString());
+    book_.RefreshCounts();
+}
+
+void ListActions::resort()
+{
+    if (!book_.sortedView())
+        return;
+    if (adopt_ && adopt_->group == book_.currentGroup() && adopt_->sorted) {
+        showSortedRows(*adopt_->sorted);
+        return;
+    }
+    AddressBook::BusyScope busy(book_);
+    GroupView v = view();
+    listops::rebuildSortedView(v);
+    if (v.sorted)
+        showSortedRows(*v.sorted);
+}
+
+// ---- search -------------------------------------------------------------------------------
+
+listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroups)
+{
+    listops::SearchOutcome out;
+    {
+        AddressBook::BusyScope busy(book_);
+        out = listops::KeywordSearch(view(), book_.selectedIndex(), int(book_.groups().names.size()), keyword,
+                                     allGroups, book_.prompter(), book_.desktop());
+    }
+    if (out.movedGroups) {
+        // The group switch shows the lists the search has just read.
+        adopt_ = out.view;
+        book_.SelectGroup(out.group);
+        adopt_.reset();
+    }
+    if (out.status == listops::SearchOutcome::Status::Found)
+        book_.selectEntry(out.index);
+    return out;
+}
+
+// ---- history ------------------------------------------------------------------------------
+
+listops::HistoryOpen ListActions::openHistoryLine(const QString &line)
+{
+    const listops::HistoryOpen out = listops::OpenHistoryEntry(
+        line, book_.dataRoot(), int(book_.groups().names.size()), book_.prompter(),
+        [this](int group) -> const GroupView & {
+            if (group != book_.currentGroup())
+                book_.SelectGroup(group);
+            shownForHistory_ = view();
+            return shownForHistory_;
+        });
+    if (out.status == listops::HistoryOpen::Status::Found)
+        book_.selectEntry(out.index);
+    return out;
+}
+
+listops::HistoryOpen ListActions::openReceivedLine(const QString &line)
+{
+    history_.insertReceived(line);
+    Q_EMIT historyChanged();
+    return openHistoryLine(history_.top());
+}
+
+// ---- group operations ---------------------------------------------------------------------
+
+void ListActions::groupRenamed(int group, const QStringList &groupNames)
+{
+    book_.setGroupNames(groupNames);
+    book_.SelectGroup(group);
+}
+
+void ListActions::refresh()
+{
+    book_.RefreshCounts();
+    Q_EMIT book_.focusListRequested();
+    resort();
+}
+
+void ListActions::honorificChangeFinished(bool openedAny, const QString &editorPath, const QString &honorific1,
+                                          const QString &honorific2)
+{
+    book_.ClearEditor();
+    if (!openedAny)
+        return;
+    // The last entry of the run stays tied to the editor, its fields cleared; the boxes show
+    // what its file now holds. Nothing is written here.
+    book_.setCurrentRecordPath(editorPath);
+    const bool suspended = book_.writeSuspended();
+    book_.setWriteSuspended(true);
+    book_.setHonorific(0, honorific1);
+    book_.setHonorific(1, honorific2);
+    book_.setWriteSuspended(suspended);
+}
+
+listops::BulkOutcome ListActions::bulkCopy(int targetGroup, listops::BulkOption option)
+{
+    listops::RunHooks hooks;
+    hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
+    return listops::BulkCopy({book_.dataRoot(), book_.currentGroup(), targetGroup, book_.fileG(), option},
+                             book_.prompter(), book_.caption(), hooks);
+}
+
+listops::BulkOutcome ListActions::bulkDelete(listops::BulkOption option)
+{
+    listops::RunHooks hooks;
+    hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
+    hooks.beforeReport = [this](const listops::BulkOutcome &) { refresh(); };
+    return listops::BulkDelete({book_.dataRoot(), book_.currentGroup(), book_.fileG(), option}, book_.prompter(),
+                               book_.caption(), hooks);
+}
+
+listops::HonorificChangeOutcome ListActions::changeHonorifics(int which, const QString &honorific,
+                                                             listops::BulkOption option)
+{
+    listops::RunHooks hooks;
+    hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
+    hooks.beforeReport = [this](const listops::BulkOutcome &outcome) {
+        const auto &o = static_cast<const listops::HonorificChangeOutcome &>(outcome);
+        honorificChangeFinished(o.openedAny, o.editorPath, o.editorHonorific1, o.editorHonorific2);
+    };
+    return listops::ChangeHonorifics({book_.dataRoot(), book_.currentGroup(), book_.fileG(), option, which, honorific},
+                                     book_.prompter(), book_.caption(), hooks);
+}
+
+} // namespace addressbook
