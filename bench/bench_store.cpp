@@ -2,6 +2,7 @@
 // bytes with plain file calls (open, write, close; open, read, close).
 #include "bench/datagen.h"
 #include "store/record.h"
+#include "store/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,8 +88,49 @@ void BM_RawRead(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// New files: the same bytes into an empty folder, as an import into an empty group writes them.
+template <typename Write>
+void writeNew(benchmark::State &state, Write write)
+{
+    Fixture &f = fixture();
+    const QString folder = f.dir.path() + QStringLiteral("/new");
+    std::vector<QByteArray> natives;
+    std::vector<QString> paths;
+    for (int i = 0; i < kRecords; ++i) {
+        paths.push_back(folder + QStringLiteral("/■  ") + f.records[size_t(i)][store::Name1]);
+        natives.push_back(QFile::encodeName(paths.back()));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        state.ResumeTiming();
+        for (int i = 0; i < kRecords; ++i)
+            write(natives[size_t(i)], paths[size_t(i)], f.bytes[size_t(i)]);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_RawWriteNew(benchmark::State &state)
+{
+    writeNew(state, [](const QByteArray &native, const QString &, const QByteArray &bytes) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.constData(), size_t(bytes.size())));
+        ::close(fd);
+    });
+}
+
+void BM_StoreWriteNew(benchmark::State &state)
+{
+    writeNew(state, [](const QByteArray &, const QString &path, const QByteArray &bytes) {
+        benchmark::DoNotOptimize(store::writeFileSafely(path, bytes).ok());
+    });
+}
+
 } // namespace
 
+BENCHMARK(BM_RawWriteNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWriteNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);

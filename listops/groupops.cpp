@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,18 +22,6 @@ using Buttons = platform::Prompter::Buttons;
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kReportLines = 20;
-
-void setBusy(const RunHooks &hooks, bool busy)
-{
-    if (hooks.setBusy)
-        hooks.setBusy(busy);
-}
-
-void beforeReport(const RunHooks &hooks, const BulkOutcome &outcome)
-{
-    if (hooks.beforeReport)
-        hooks.beforeReport(outcome);
-}
 
 QString pictureItem(const QString &entry)
 {
@@ -75,6 +62,26 @@ QString fileErrorReason(int errnoValue)
     }
 }
 
+void startRun(BulkOutcome &outcome, const RunHooks &hooks)
+{
+    outcome.ran = true;
+    if (hooks.setBusy)
+        hooks.setBusy(true);
+}
+
+void finishRun(const BulkOutcome &outcome, const RunHooks &hooks, platform::Prompter &prompter, const QString &caption,
+               const QString &doneText, const QString &failureLead)
+{
+    if (hooks.setBusy)
+        hooks.setBusy(false);
+    if (hooks.beforeReport)
+        hooks.beforeReport(outcome);
+    if (outcome.failures.empty())
+        prompter.message(Icon::None, caption, doneText);
+    else
+        prompter.message(Icon::Warning, caption, failureReportText(failureLead, outcome.failures));
+}
+
 QString failureReportText(const QString &lead, const std::vector<BulkFailure> &failures)
 {
     QString text = lead;
@@ -90,79 +97,12 @@ namespace files {
 
 int readAll(const QString &path, QByteArray &out)
 {
-    out.clear();
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return EISDIR;
-        }
-        if (st.st_size > 0)
-            out.reserve(qsizetype(st.st_size));
-    }
-    char buf[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (got == 0)
-            break;
-        out.append(buf, got);
-    }
-    ::close(fd);
-    return 0;
+    return store::readWholeFile(path, out);
 }
 
 int replaceWith(const QString &path, QByteArrayView bytes)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const qsizetype slash = native.lastIndexOf('/');
-    if (native.size() - slash - 1 > 255)
-        return ENAMETOOLONG;
-    // A hidden name of this process in the same folder; created with the usual permissions of
-    // the user's files (0666 less the umask), never over an existing file.
-    static unsigned counter = 0;
-    const QByteArray stem = native.left(slash + 1) + store::kTemporaryPrefix + QByteArray::number(qint64(::getpid()), 36) + '-';
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = stem + QByteArray::number(++counter, 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        p += put;
-        left -= put;
-    }
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(temporary.constData(), native.constData()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(temporary.constData());
-    return err;
+    return store::replaceThroughHiddenFile(path, bytes);
 }
 
 int removeIfExists(const QString &path)
@@ -210,8 +150,7 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
     if (prompter.message(Icon::None, caption, question, Buttons::YesNo) != platform::Prompter::Answer::Yes)
         return out;
 
-    out.ran = true;
-    setBusy(hooks, true);
+    startRun(out, hooks);
     const QString sourceFolder = store::GroupFolderPath(request.dataRoot, request.sourceGroup) + QLatin1Char('/');
     const QString targetFolder = store::GroupFolderPath(request.dataRoot, request.targetGroup) + QLatin1Char('/');
     // One look at the target and at the pictures spares a failing call per entry for the
@@ -260,15 +199,9 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
         if (complete)
             ++out.done;
     }
-    setBusy(hooks, false);
-    beforeReport(hooks, out);
-    if (out.failures.empty()) {
-        prompter.message(Icon::None, caption, QStringLiteral("一括コピーが完了しました"));
-    } else {
-        const QString lead = QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（%1件）。").arg(out.failures.size()) +
-                             kCrLf + QStringLiteral("コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。");
-        prompter.message(Icon::Warning, caption, failureReportText(lead, out.failures));
-    }
+    finishRun(out, hooks, prompter, caption, QStringLiteral("一括コピーが完了しました"),
+              QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（%1件）。").arg(out.failures.size()) +
+                  kCrLf + QStringLiteral("コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。"));
     return out;
 }
 
@@ -284,8 +217,7 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
         platform::Prompter::Answer::Yes)
         return out;
 
-    out.ran = true;
-    setBusy(hooks, true);
+    startRun(out, hooks);
     const QString folder = store::GroupFolderPath(request.dataRoot, request.group) + QLatin1Char('/');
     for (const QString &entry : takenEntries(request.fileG, request.option)) {
         if (int err = files::removeIfExists(folder + entry)) {
@@ -299,14 +231,8 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
         }
         ++out.done;
     }
-    setBusy(hooks, false);
-    beforeReport(hooks, out);
-    if (out.failures.empty()) {
-        prompter.message(Icon::None, caption, QStringLiteral("一括削除が完了しました"));
-    } else {
-        const QString lead = QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（%1件）。").arg(out.failures.size());
-        prompter.message(Icon::Warning, caption, failureReportText(lead, out.failures));
-    }
+    finishRun(out, hooks, prompter, caption, QStringLiteral("一括削除が完了しました"),
+              QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（%1件）。").arg(out.failures.size()));
     return out;
 }
 

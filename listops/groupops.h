@@ -121,12 +121,21 @@ QString failureReportText(const QString &lead, const std::vector<BulkFailure> &f
 // The reason for an errno value, short and in Japanese.
 QString fileErrorReason(int errnoValue);
 
+// The two ends of a run around its files. startRun marks the outcome as ran and calls
+// setBusy(true); finishRun calls setBusy(false) and beforeReport, then shows the closing
+// message with `caption` as its title: doneText when nothing failed, otherwise a warning of
+// failureReportText(failureLead, ...).
+void startRun(BulkOutcome &outcome, const RunHooks &hooks);
+void finishRun(const BulkOutcome &outcome, const RunHooks &hooks, platform::Prompter &prompter, const QString &caption,
+               const QString &doneText, const QString &failureLead);
+
 // File calls that report errno (0 when all went well).
 namespace files {
-// Reads the whole file.
+// Reads the whole file (store::readWholeFile).
 int readAll(const QString &path, QByteArray &out);
-// Writes bytes to a hidden temporary file in the folder of path, then renames it over path.
-// A failure leaves path as it was and removes the temporary file.
+// Writes bytes to a hidden temporary file in the folder of path, then renames it over path
+// (store::replaceThroughHiddenFile). A failure leaves path as it was and removes the temporary
+// file.
 int replaceWith(const QString &path, QByteArrayView bytes);
 // Deletes path; a file that does not exist is not an error.
 int removeIfExists(const QString &path);

@@ -78,17 +78,7 @@ QByteArray rewrittenRecordBytes(const QByteArray &fileBytes, int which, const QS
     if (read)
         *read = record;
     (which == 2 ? record.honorific2 : record.honorific1) = honorific;
-    const QStringList lines = store::recordLines(record);
-    QString text;
-    qsizetype size = 0;
-    for (const QString &l : lines)
-        size += l.size() + 2;
-    text.reserve(size);
-    for (const QString &l : lines) {
-        text += l;
-        text += kCrLf;
-    }
-    store::Cp932Encoded encoded = store::encodeCp932(text);
+    store::Cp932Encoded encoded = store::encodeCp932(store::joinedLines(store::recordLines(record)));
     if (unmappable)
         *unmappable = encoded.unmappable;
     return std::move(encoded.bytes);
@@ -118,9 +108,7 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
     if (prompter.message(Icon::None, caption, question, Buttons::YesNo) != platform::Prompter::Answer::Yes)
         return out;
 
-    out.ran = true;
-    if (hooks.setBusy)
-        hooks.setBusy(true);
+    startRun(out, hooks);
     const QString folder = store::GroupFolderPath(request.dataRoot, request.group) + QLatin1Char('/');
     QByteArray bytes;
     QString unmappable;
@@ -156,17 +144,9 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
         }
         ++out.done;
     }
-    if (hooks.setBusy)
-        hooks.setBusy(false);
-    if (hooks.beforeReport)
-        hooks.beforeReport(out);
-    if (out.failures.empty()) {
-        prompter.message(Icon::None, caption, QStringLiteral("一括変更が完了しました"));
-    } else {
-        const QString lead = QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（%1件）。").arg(out.failures.size()) +
-                             kCrLf + QStringLiteral("それ以外のデータは変更しました。");
-        prompter.message(Icon::Warning, caption, failureReportText(lead, out.failures));
-    }
+    finishRun(out, hooks, prompter, caption, QStringLiteral("一括変更が完了しました"),
+              QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（%1件）。").arg(out.failures.size()) +
+                  kCrLf + QStringLiteral("それ以外のデータは変更しました。"));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 
 private:
     int dirFd_ = -1;
-    std::vector<char> buffer_;
+    QVarLengthArray<char, 8192> buffer_;
     std::vector<char> name_;
     QStringEncoder encoder_{QStringEncoder::Utf8};
 };

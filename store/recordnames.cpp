@@ -119,13 +119,13 @@ bool listOrderLess(const QString &a, const QString &b)
     return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) < 0;
 }
 
-QStringList ListGroupFolder(const QString &folder)
+namespace {
+
+// Calls take(name) for every entry the group listing takes: ordinary files (a link counts as
+// what it points to) whose names do not begin with ".".
+template<typename Take>
+void forEachListedFile(DIR *dir, Take &&take)
 {
-    QStringList out;
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = ::opendir(native.constData());
-    if (!dir)
-        return out;
     const int dfd = ::dirfd(dir);
     while (const dirent *e = ::readdir(dir)) {
         if (e->d_name[0] == '.')
@@ -136,10 +136,43 @@ QStringList ListGroupFolder(const QString &folder)
             regular = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (regular)
-            out.append(QFile::decodeName(e->d_name));
+            take(e->d_name);
     }
+}
+
+} // namespace
+
+QStringList ListGroupFolder(const QString &folder)
+{
+    QStringList out;
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return out;
+    forEachListedFile(dir, [&out](const char *name) { out.append(QFile::decodeName(name)); });
     ::closedir(dir);
     std::sort(out.begin(), out.end(), listOrderLess);
+    return out;
+}
+
+std::vector<QByteArray> ListGroupFolderNative(int folderFd)
+{
+    std::vector<QByteArray> out;
+    if (folderFd < 0)
+        return out;
+    // A copy of the descriptor for the listing, so that closing it leaves folderFd open; the
+    // two share one position, which goes back to the start for every listing.
+    const int fd = ::dup(folderFd);
+    if (fd < 0)
+        return out;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return out;
+    }
+    ::rewinddir(dir);
+    forEachListedFile(dir, [&out](const char *name) { out.emplace_back(name); });
+    ::closedir(dir);
     return out;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Record file names: the check mark, two blanks and the name part (Name1, and for a numbered
 // namesake a number right-aligned in four characters). The name is the entry's identity.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace store {
 
@@ -43,6 +46,10 @@ QString withMark(const QString &fileName, QChar mark);
 // The entries of a group folder as the record list shows them: every ordinary, non-hidden file
 // (temporary files of the safe writer are hidden), ordered by listOrderLess.
 QStringList ListGroupFolder(const QString &folder);
+// The same entries of a folder already open (folderFd stays open and may be listed again),
+// unsorted (directory order) and in the file system's own encoding, for runs that read every
+// entry and need no order.
+std::vector<QByteArray> ListGroupFolderNative(int folderFd);
 // The list order: by UTF-16 code units, so "■" entries come before "□" entries, and kana
 // follow their syllabary order.
 bool listOrderLess(const QString &a, const QString &b);

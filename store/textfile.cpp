@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,18 +51,13 @@ void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines)
         lines.append(text.mid(start));
 }
 
-bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
+namespace {
+
+// Reads fd to its end into out and closes it. For a regular file a read that does not fill the
+// room left is the end, so a small file takes one call; anything else goes on until read()
+// returns 0.
+bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
 {
-    out.clear();
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(qsizetype(st.st_size) + 1);
-    // Read until a short read: for a regular file that is the end, so a small file takes one
-    // call; anything else goes on until read() returns 0.
     for (;;) {
         if (out.capacity() - out.size() < 4096)
             out.reserve(out.capacity() * 2);
@@ -79,37 +73,79 @@ bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
             return false;
         }
         out.resize(at + got);
-        if (got == 0 || (S_ISREG(st.st_mode) && got < room))
+        if (got == 0 || (regular && got < room))
             break;
     }
     ::close(fd);
     return true;
 }
 
-std::optional<QByteArray> readFileBytes(const QString &path)
+} // namespace
+
+bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
 {
+    out.clear();
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    QByteArray data;
+        return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(qsizetype(st.st_size));
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && st.st_size > 0)
+        out.reserve(qsizetype(st.st_size) + 1);
+    return readToEnd(fd, out, regular);
+}
+
+bool readFileAtInto(int folderFd, const char *nativeName, QVarLengthArray<char, 8192> &out)
+{
+    out.clear();
+    const int fd = ::openat(folderFd, nativeName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // No fstat for each of many files: they are the regular files of a folder listing.
+    return readToEnd(fd, out, true);
+}
+
+int readWholeFile(const QString &path, QByteArray &out)
+{
+    out.clear();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return EISDIR;
+        }
+        if (S_ISREG(st.st_mode) && st.st_size > 0)
+            out.reserve(qsizetype(st.st_size));
+    }
     char buf[16384];
     for (;;) {
         const ssize_t got = ::read(fd, buf, sizeof buf);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            const int err = errno;
             ::close(fd);
-            return std::nullopt;
+            out.clear();
+            return err;
         }
         if (got == 0)
             break;
-        data.append(buf, got);
+        out.append(buf, got);
     }
     ::close(fd);
+    return 0;
+}
+
+std::optional<QByteArray> readFileBytes(const QString &path)
+{
+    QByteArray data;
+    if (readWholeFile(path, data) != 0)
+        return std::nullopt;
     return data;
 }
 
@@ -173,8 +209,9 @@ QByteArray temporaryName(const QByteArray &folder)
 
 enum class Unnamed { Written, Failed, NotAvailable };
 
-// Writes into an unnamed file of the folder and gives it its name only when it is complete: a
-// new name is one link, an existing one is replaced by a hidden name renamed over it.
+// Writes a new file into an unnamed file of the folder and gives it its name only when it is
+// complete: one link, no rename. NotAvailable when the name is taken meanwhile, or the system
+// offers no unnamed files or no /proc.
 Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes, int &err)
 {
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -191,66 +228,71 @@ Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteAr
         err = ::close(fd) == 0 ? 0 : errno;
         return err ? Unnamed::Failed : Unnamed::Written;
     }
-    if (errno != EEXIST) {
-        // No /proc, or a file system without links: the caller writes the usual way.
-        ::close(fd);
-        return Unnamed::NotAvailable;
-    }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray tmp = temporaryName(folder);
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        err = ::close(fd) == 0 ? 0 : errno;
-        if (!err && ::rename(tmp.constData(), target.constData()) != 0)
-            err = errno;
-        if (err)
-            ::unlink(tmp.constData());
-        return err ? Unnamed::Failed : Unnamed::Written;
-    }
     ::close(fd);
     return Unnamed::NotAvailable;
 }
 
+// Writes into a new hidden file of the folder, created with the usual permissions of the
+// user's files (0666 less the umask), and renames it over the target once it is complete.
+int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes)
+{
+    QByteArray tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = temporaryName(folder);
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    int err = writeAll(fd, bytes);
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(tmp.constData(), target.constData()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(tmp.constData());
+    return err;
+}
+
 } // namespace
 
-WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+int replaceFileSafely(const QString &path, QByteArrayView bytes)
 {
     const QFileInfo info(path);
     // The file's own name must fit the file system before anything is written.
     if (QFile::encodeName(info.fileName()).size() > 255)
-        return failed(path, ENAMETOOLONG);
+        return ENAMETOOLONG;
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray target = QFile::encodeName(path);
-    int err = 0;
-    switch (writeUnnamed(folder, target, bytes, err)) {
-    case Unnamed::Written: return WriteResult();
-    case Unnamed::Failed: return failed(path, err);
-    case Unnamed::NotAvailable: break;
+    // A new name is written through an unnamed file; an existing file is replaced by a hidden
+    // file renamed over it.
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0 && errno == ENOENT) {
+        int err = 0;
+        switch (writeUnnamed(folder, target, bytes, err)) {
+        case Unnamed::Written: return 0;
+        case Unnamed::Failed: return err;
+        case Unnamed::NotAvailable: break;
+        }
     }
+    return writeHiddenThenRename(folder, target, bytes);
+}
 
-    // A hidden temporary file renamed over the real name.
-    QByteArray tmpl = folder + '/' + kTemporaryPrefix + "XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failed(path, errno);
-    err = writeAll(fd, bytes);
-    // New files get the usual permissions for the user's files, not mkstemp's 0600.
-    if (!err) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(tmpl.constData(), target.constData()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(tmpl.constData());
+int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
+{
+    const QFileInfo info(path);
+    // The file's own name must fit the file system before anything is written.
+    if (QFile::encodeName(info.fileName()).size() > 255)
+        return ENAMETOOLONG;
+    return writeHiddenThenRename(QFile::encodeName(info.absolutePath()), QFile::encodeName(path), bytes);
+}
+
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+{
+    if (const int err = replaceFileSafely(path, bytes))
         return failed(path, err);
-    }
     return WriteResult();
 }
 
@@ -266,7 +308,7 @@ WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)
     return writeFileSafely(path, enc.bytes);
 }
 
-WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy)
+QString joinedLines(const QStringList &lines)
 {
     QString text;
     qsizetype size = 0;
@@ -277,7 +319,12 @@ WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy 
         text += l;
         text += QLatin1String("\r\n");
     }
-    return writeTextFile(path, text, lossy);
+    return text;
+}
+
+WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy)
+{
+    return writeTextFile(path, joinedLines(lines), lossy);
 }
 
 } // namespace store

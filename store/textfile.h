@@ -23,6 +23,14 @@ std::optional<QByteArray> readFileBytes(const QString &path);
 // The same into a caller's buffer (small files need no heap allocation). False when the file
 // cannot be opened or read.
 bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out);
+// The same for a file named relative to an open folder (openat; AT_FDCWD for the current
+// folder), its name in the file system's encoding: a run over many files of one folder spares
+// the lookup of the folder for each of them. The file is taken to be a regular one (an entry
+// of a folder listing): a read that does not fill the buffer ends it.
+bool readFileAtInto(int folderFd, const char *nativeName, QVarLengthArray<char, 8192> &out);
+// The file's bytes into out, giving 0, or the errno value of what failed (out is then empty;
+// a folder gives EISDIR), for callers that tell the reason themselves.
+int readWholeFile(const QString &path, QByteArray &out);
 // Splits text into views of its lines by the reading rule (no copies).
 void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines);
 // The file's lines (decoded), or nullopt when it cannot be opened or read.
@@ -45,6 +53,14 @@ enum class Lossy { Refuse, Allow };
 WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy = Lossy::Refuse);
 WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy = Lossy::Refuse);
 WriteResult writeFileSafely(const QString &path, QByteArrayView bytes);
+// writeFileSafely giving 0, or the errno value of what failed, for callers with their own
+// message.
+int replaceFileSafely(const QString &path, QByteArrayView bytes);
+// The same always through a hidden temporary file of the folder renamed over the name, also for
+// a new name: for runs that mostly replace existing files.
+int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes);
+// The lines joined as a file holds them, each followed by CR LF.
+QString joinedLines(const QStringList &lines);
 
 // Temporary files of the safe writer start with this prefix; they are hidden files, and the
 // group listing leaves hidden files out.

@@ -3,22 +3,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
 
 BulkCopyPanel::BulkCopyPanel(platform::Prompter &prompter, const QString &caption,
                              std::function<GroupSnapshot()> snapshot, QWidget *parent)
-    : SidePanel(1, QStringLiteral("　一括コピー"), 5, 31, parent), prompter_(prompter), caption_(caption),
-      snapshot_(std::move(snapshot))
+    : BulkRunPanel(1, QStringLiteral("　一括コピー"), 5, 31, prompter, caption, std::move(snapshot), parent)
 {
-    markedOnly_ = new QRadioButton(QStringLiteral("■（チェックON）のみ一括コピー"), this);
-    markedOnly_->setObjectName(QStringLiteral("OptionGCopy_0"));
-    all_ = new QRadioButton(QStringLiteral("すべてを一括コピー"), this);
-    all_->setObjectName(QStringLiteral("OptionGCopy_1"));
-    body()->addWidget(markedOnly_);
-    body()->addWidget(all_);
+    addOptionButtons(QStringLiteral("OptionGCopy"), QStringLiteral("■（チェックON）のみ一括コピー"),
+                     QStringLiteral("すべてを一括コピー"));
     body()->addWidget(new QLabel(QStringLiteral("コピー先"), this));
     target_ = new QComboBox(this);
     target_->setObjectName(QStringLiteral("ComboGCopy"));
@@ -35,30 +29,18 @@ void BulkCopyPanel::open(const QStringList &groupNames, int currentGroup)
     target_->clear();
     target_->addItems(groupNames);
     target_->setCurrentIndex(currentGroup);
-    show();
-    raise();
-}
-
-BulkOption BulkCopyPanel::option() const
-{
-    if (markedOnly_->isChecked())
-        return BulkOption::MarkedOnly;
-    if (all_->isChecked())
-        return BulkOption::All;
-    return BulkOption::None;
+    present();
 }
 
 void BulkCopyPanel::run()
 {
-    const GroupSnapshot s = snapshot_();
+    const GroupSnapshot s = snapshot();
     const int target = target_->currentIndex();
-    RunHooks hooks;
-    hooks.setBusy = showBusy;
-    hooks.beforeReport = [this, target](const BulkOutcome &) {
+    const RunHooks hooks = runHooks([this, target](const BulkOutcome &) {
         hide();
         Q_EMIT copied(target);
-    };
-    BulkCopy({s.dataRoot, s.group, target, s.fileG, option()}, prompter_, caption_, hooks);
+    });
+    BulkCopy({s.dataRoot, s.group, target, s.fileG, option()}, prompter(), caption(), hooks);
 }
 
 } // namespace listops::ui

@@ -1,16 +1,16 @@
 #pragma once
 // The bulk copy panel: which entries, into which group, and the button that runs the copy.
-#include "listops/ui/groupnamepanel.h"
+#include "listops/ui/groupnamepanel.h" // GroupNamePanel and connectGroupMenu, long reached through here
+#include "listops/ui/sidepanel.h"
 
 #include <functional>
 
 class QComboBox;
 class QPushButton;
-class QRadioButton;
 
 namespace listops::ui {
 
-class BulkCopyPanel : public SidePanel
+class BulkCopyPanel : public BulkRunPanel
 {
     Q_OBJECT
 public:
@@ -23,8 +23,6 @@ public:
     // to the current group; the option buttons keep their choice.
     void open(const QStringList &groupNames, int currentGroup);
 
-    BulkOption option() const;
-
 Q_SIGNALS:
     // After a run that copied, before its closing message.
     void copied(int targetGroup);
@@ -32,11 +30,6 @@ Q_SIGNALS:
 private:
     void run();
 
-    platform::Prompter &prompter_;
-    QString caption_;
-    std::function<GroupSnapshot()> snapshot_;
-    QRadioButton *markedOnly_;
-    QRadioButton *all_;
     QComboBox *target_;
     QPushButton *run_;
 };

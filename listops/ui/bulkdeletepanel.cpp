@@ -1,22 +1,16 @@
 #include "listops/ui/bulkdeletepanel.h"
 
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
 
 BulkDeletePanel::BulkDeletePanel(platform::Prompter &prompter, const QString &caption,
                                  std::function<GroupSnapshot()> snapshot, QWidget *parent)
-    : SidePanel(2, QStringLiteral("　一括削除"), 4, 32, parent), prompter_(prompter), caption_(caption),
-      snapshot_(std::move(snapshot))
+    : BulkRunPanel(2, QStringLiteral("　一括削除"), 4, 32, prompter, caption, std::move(snapshot), parent)
 {
-    markedOnly_ = new QRadioButton(QStringLiteral("■（チェックON）のみ一括削除"), this);
-    markedOnly_->setObjectName(QStringLiteral("OptionGDel_0"));
-    all_ = new QRadioButton(QStringLiteral("すべてを一括削除"), this);
-    all_->setObjectName(QStringLiteral("OptionGDel_1"));
-    body()->addWidget(markedOnly_);
-    body()->addWidget(all_);
+    addOptionButtons(QStringLiteral("OptionGDel"), QStringLiteral("■（チェックON）のみ一括削除"),
+                     QStringLiteral("すべてを一括削除"));
     run_ = new QPushButton(QStringLiteral("実　行"), this);
     run_->setObjectName(QStringLiteral("CommandGDel"));
     body()->addWidget(run_);
@@ -25,29 +19,17 @@ BulkDeletePanel::BulkDeletePanel(platform::Prompter &prompter, const QString &ca
 
 void BulkDeletePanel::open()
 {
-    show();
-    raise();
-}
-
-BulkOption BulkDeletePanel::option() const
-{
-    if (markedOnly_->isChecked())
-        return BulkOption::MarkedOnly;
-    if (all_->isChecked())
-        return BulkOption::All;
-    return BulkOption::None;
+    present();
 }
 
 void BulkDeletePanel::run()
 {
-    const GroupSnapshot s = snapshot_();
-    RunHooks hooks;
-    hooks.setBusy = showBusy;
-    hooks.beforeReport = [this](const BulkOutcome &) {
+    const GroupSnapshot s = snapshot();
+    const RunHooks hooks = runHooks([this](const BulkOutcome &) {
         hide();
         Q_EMIT entriesDeleted();
-    };
-    BulkDelete({s.dataRoot, s.group, s.fileG, option()}, prompter_, caption_, hooks);
+    });
+    BulkDelete({s.dataRoot, s.group, s.fileG, option()}, prompter(), caption(), hooks);
 }
 
 } // namespace listops::ui

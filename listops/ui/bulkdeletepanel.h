@@ -1,15 +1,15 @@
 #pragma once
 // The bulk delete panel: which entries, and the button that deletes them.
-#include "listops/ui/groupnamepanel.h"
+#include "listops/ui/groupnamepanel.h" // GroupNamePanel and connectGroupMenu, long reached through here
+#include "listops/ui/sidepanel.h"
 
 #include <functional>
 
 class QPushButton;
-class QRadioButton;
 
 namespace listops::ui {
 
-class BulkDeletePanel : public SidePanel
+class BulkDeletePanel : public BulkRunPanel
 {
     Q_OBJECT
 public:
@@ -19,8 +19,6 @@ public:
     // The menu item "グループ内一括削除".
     void open();
 
-    BulkOption option() const;
-
 Q_SIGNALS:
     // After a run that deleted, before its closing message: the window re-reads the list and the
     // counts, focuses FileG and rebuilds the sorted view when it is on.
@@ -29,11 +27,6 @@ Q_SIGNALS:
 private:
     void run();
 
-    platform::Prompter &prompter_;
-    QString caption_;
-    std::function<GroupSnapshot()> snapshot_;
-    QRadioButton *markedOnly_;
-    QRadioButton *all_;
     QPushButton *run_;
 };
 

@@ -1,52 +1,16 @@
 #include "listops/ui/conditionalcheckpanel.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
 
-namespace {
-
-// An image button acts when a mouse button is released over it, whichever button it was.
-class ReleaseButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QToolButton::mouseReleaseEvent(event);
-        if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
-    }
-};
-
-} // namespace
-
 ConditionalCheckPanel::ConditionalCheckPanel(QWidget *parent)
-    : QFrame(parent)
+    : SidePanel(6, QStringLiteral("　条件チェック"), 9, 36, parent)
 {
-    setObjectName(QStringLiteral("PictureGSubMenu_6"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-
-    title_ = new QLabel(QStringLiteral("　条件チェック"), this);
-    title_->setObjectName(QStringLiteral("LabelVVer_9"));
-    title_->setStyleSheet(QStringLiteral("background: #404040; color: white; padding: 3px;"));
-    close_ = new ReleaseButton(this);
-    close_->setObjectName(QStringLiteral("CommandOp_36"));
-    close_->setToolTip(QStringLiteral("閉じる"));
-    close_->setText(QStringLiteral("×"));
-    connect(close_, &QToolButton::clicked, this, &QWidget::hide);
-
     auto *fieldLabel = new QLabel(QStringLiteral("対象の項目"), this);
     fields_ = new QComboBox(this);
     fields_->setObjectName(QStringLiteral("ComboSearchCheck"));
@@ -67,20 +31,12 @@ ConditionalCheckPanel::ConditionalCheckPanel(QWidget *parent)
     run_->setObjectName(QStringLiteral("CommandSearchCheck"));
     connect(run_, &QPushButton::clicked, this, &ConditionalCheckPanel::runRequested);
 
-    auto *head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->addWidget(title_, 1);
-    head->addWidget(close_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(head);
-    layout->addWidget(fieldLabel);
-    layout->addWidget(fields_);
-    layout->addWidget(keywordLabel);
-    layout->addWidget(keyword_);
-    layout->addWidget(explanation_);
-    layout->addWidget(run_, 0, Qt::AlignRight);
-    hide();
+    body()->addWidget(fieldLabel);
+    body()->addWidget(fields_);
+    body()->addWidget(keywordLabel);
+    body()->addWidget(keyword_);
+    body()->addWidget(explanation_);
+    body()->addWidget(run_, 0, Qt::AlignRight);
 }
 
 void ConditionalCheckPanel::setItems(const QStringList &items)
@@ -103,8 +59,7 @@ QString ConditionalCheckPanel::keyword() const
 
 void ConditionalCheckPanel::openPanel()
 {
-    show();
-    raise();
+    present();
     fields_->setFocus();
 }
 
@@ -114,14 +69,14 @@ ConditionalOutcome ConditionalCheckPanel::runConditionalCheck(GroupView &view, p
     // An empty group is refused with a message before any hourglass shows.
     const bool busy = !view.fileG.isEmpty();
     if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        showBusy(true);
     const ConditionalOutcome outcome = ConditionalCheck(view, position(), keyword, prompter);
     if (!outcome.emptyGroup) {
         keyword_->setText(keyword);
         hide();
     }
     if (busy)
-        QGuiApplication::restoreOverrideCursor();
+        showBusy(false);
     return outcome;
 }
 

@@ -4,20 +4,18 @@
 // "実行" (CommandSearchCheck) and the close button (CommandOp(36)). Both values stay for the
 // next run.
 #include "listops/marks.h"
-
-#include <QFrame>
+#include "listops/ui/sidepanel.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace platform { class Prompter; }
 
 namespace listops::ui {
 
-class ConditionalCheckPanel : public QFrame
+class ConditionalCheckPanel : public SidePanel
 {
     Q_OBJECT
 public:
@@ -41,8 +39,6 @@ Q_SIGNALS:
     void runRequested(); // CommandSearchCheck "実行"
 
 private:
-    QLabel *title_;
-    QToolButton *close_;
     QComboBox *fields_;
     QLineEdit *keyword_;
     QLabel *explanation_;

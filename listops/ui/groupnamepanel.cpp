@@ -4,80 +4,13 @@
 #include "listops/ui/bulkdeletepanel.h"
 #include "listops/ui/honorificpanel.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
-
-namespace {
-
-// Like the window's image buttons, it acts when any mouse button is released over it.
-class CloseButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QToolButton::mouseReleaseEvent(event);
-        if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
-    }
-};
-
-} // namespace
-
-SidePanel::SidePanel(int index, const QString &title, int bandIndex, int closeIndex, QWidget *parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("PictureGSubMenu_%1").arg(index));
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setAutoFillBackground(true);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *band = new QWidget(this);
-    band->setAutoFillBackground(true);
-    QPalette dark = band->palette();
-    dark.setColor(QPalette::Window, QColor(0x40, 0x40, 0x48));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    band->setPalette(dark);
-    auto *bandLayout = new QHBoxLayout(band);
-    bandLayout->setContentsMargins(4, 2, 2, 2);
-    auto *titleLabel = new QLabel(title, band);
-    titleLabel->setObjectName(QStringLiteral("LabelVVer_%1").arg(bandIndex));
-    bandLayout->addWidget(titleLabel, 1);
-    auto *close = new CloseButton(band);
-    close->setObjectName(QStringLiteral("CommandOp_%1").arg(closeIndex));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("閉じる"));
-    close->setAutoRaise(true);
-    bandLayout->addWidget(close);
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    outer->addWidget(band);
-
-    auto *content = new QWidget(this);
-    body_ = new QVBoxLayout(content);
-    body_->setContentsMargins(8, 6, 8, 8);
-    outer->addWidget(content, 1);
-    hide();
-}
-
-void showBusy(bool busy)
-{
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
 
 GroupNamePanel::GroupNamePanel(QWidget *parent) : SidePanel(3, QStringLiteral("　グループ名称"), 6, 33, parent)
 {
@@ -104,8 +37,7 @@ void GroupNamePanel::open(const QStringList &groupNames, int currentGroup)
     current_->setText(name);
     typed_->setText(name);
     typed_->selectAll();
-    show();
-    raise();
+    present();
     typed_->setFocus();
 }
 

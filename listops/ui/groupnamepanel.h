@@ -1,9 +1,9 @@
 #pragma once
-// The group name panel, and the frame every group side panel shares: a dark title band with
-// the panel's title and a close button at its top right.
+// The group name panel, and the wiring of the window's pop-up menu "グループ" to the group
+// side panels.
 #include "listops/groupops.h"
+#include "listops/ui/sidepanel.h"
 
-#include <QFrame>
 #include <QStringList>
 
 #include <functional>
@@ -12,31 +12,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace platform { class Prompter; }
 
 namespace listops::ui {
-
-class SidePanel : public QFrame
-{
-    Q_OBJECT
-public:
-    // objectName "PictureGSubMenu_<index>", its title band "LabelVVer_<bandIndex>", the close
-    // button "CommandOp_<closeIndex>" (tooltip "閉じる"; any mouse button released over it closes
-    // the panel, as with every image button of the window).
-    SidePanel(int index, const QString &title, int bandIndex, int closeIndex, QWidget *parent = nullptr);
-
-protected:
-    QVBoxLayout *body() const { return body_; }
-
-private:
-    QVBoxLayout *body_;
-};
-
-// The overridden cursor of a long run: the hourglass while busy.
-void showBusy(bool busy);
 
 class GroupNamePanel : public SidePanel
 {

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
@@ -16,8 +15,8 @@ namespace listops::ui {
 HonorificPanel::HonorificPanel(platform::Prompter &prompter, const QString &caption,
                                std::function<GroupSnapshot()> snapshot, std::function<QStringList()> honorificList,
                                QWidget *parent)
-    : SidePanel(5, QStringLiteral("　敬称"), 8, 35, parent), prompter_(prompter), caption_(caption),
-      snapshot_(std::move(snapshot)), honorificList_(std::move(honorificList))
+    : BulkRunPanel(5, QStringLiteral("　敬称"), 8, 35, prompter, caption, std::move(snapshot), parent),
+      honorificList_(std::move(honorificList))
 {
     auto *row = new QGridLayout;
     row->addWidget(new QLabel(QStringLiteral("敬称"), this), 0, 0);
@@ -33,12 +32,8 @@ HonorificPanel::HonorificPanel(platform::Prompter &prompter, const QString &capt
     row->addWidget(minus, 0, 3);
     body()->addLayout(row);
 
-    markedOnly_ = new QRadioButton(QStringLiteral("■（チェックON）のみ一括変更"), this);
-    markedOnly_->setObjectName(QStringLiteral("OptionKEISYOUop_0"));
-    all_ = new QRadioButton(QStringLiteral("すべてを一括変更"), this);
-    all_->setObjectName(QStringLiteral("OptionKEISYOUop_1"));
-    body()->addWidget(markedOnly_);
-    body()->addWidget(all_);
+    addOptionButtons(QStringLiteral("OptionKEISYOUop"), QStringLiteral("■（チェックON）のみ一括変更"),
+                     QStringLiteral("すべてを一括変更"));
     auto *change1 = new QPushButton(QStringLiteral("氏名1の敬称を変更"), this);
     change1->setObjectName(QStringLiteral("CommandKEISYOUop_1"));
     auto *change2 = new QPushButton(QStringLiteral("氏名2の敬称を変更"), this);
@@ -54,44 +49,32 @@ HonorificPanel::HonorificPanel(platform::Prompter &prompter, const QString &capt
 
 void HonorificPanel::open()
 {
-    show();
-    raise();
-}
-
-BulkOption HonorificPanel::option() const
-{
-    if (markedOnly_->isChecked())
-        return BulkOption::MarkedOnly;
-    if (all_->isChecked())
-        return BulkOption::All;
-    return BulkOption::None;
+    present();
 }
 
 void HonorificPanel::add()
 {
     QStringList list = honorificList_();
-    if (AddHonorific(list, text_->text(), prompter_, caption_))
+    if (AddHonorific(list, text_->text(), prompter(), caption()))
         Q_EMIT honorificListChanged(list);
 }
 
 void HonorificPanel::remove()
 {
     QStringList list = honorificList_();
-    if (RemoveHonorific(list, text_->text(), prompter_, caption_))
+    if (RemoveHonorific(list, text_->text(), prompter(), caption()))
         Q_EMIT honorificListChanged(list);
 }
 
 void HonorificPanel::change(int which)
 {
-    const GroupSnapshot s = snapshot_();
-    RunHooks hooks;
-    hooks.setBusy = showBusy;
-    hooks.beforeReport = [this](const BulkOutcome &outcome) {
+    const GroupSnapshot s = snapshot();
+    const RunHooks hooks = runHooks([this](const BulkOutcome &outcome) {
         const auto &o = static_cast<const HonorificChangeOutcome &>(outcome);
         Q_EMIT bulkChangeFinished(o.openedAny, o.editorPath, o.editorHonorific1, o.editorHonorific2);
         hide();
-    };
-    ChangeHonorifics({s.dataRoot, s.group, s.fileG, option(), which, text_->text()}, prompter_, caption_, hooks);
+    });
+    ChangeHonorifics({s.dataRoot, s.group, s.fileG, option(), which, text_->text()}, prompter(), caption(), hooks);
 }
 
 void applyHonorificList(QComboBox *box, const QStringList &list)

@@ -3,7 +3,8 @@
 // group's entries), and the two things the editor's honorific boxes need from this folder: the
 // list put into a box, and Enter moving on from a box.
 #include "listops/honorifics.h"
-#include "listops/ui/groupnamepanel.h"
+#include "listops/ui/groupnamepanel.h" // GroupNamePanel and connectGroupMenu, long reached through here
+#include "listops/ui/sidepanel.h"
 
 #include <QObject>
 #include <functional>
@@ -11,11 +12,10 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace listops::ui {
 
-class HonorificPanel : public SidePanel
+class HonorificPanel : public BulkRunPanel
 {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
 
     // The menu item "敬称".
     void open();
-
-    BulkOption option() const;
 
 Q_SIGNALS:
     // "+" or "-" changed the list: the window puts it into both honorific boxes.
@@ -41,13 +39,8 @@ private:
     void remove();
     void change(int which);
 
-    platform::Prompter &prompter_;
-    QString caption_;
-    std::function<GroupSnapshot()> snapshot_;
     std::function<QStringList()> honorificList_;
     QLineEdit *text_;
-    QRadioButton *markedOnly_;
-    QRadioButton *all_;
 };
 
 // Puts the list into an honorific box; the text the box shows stays as it was.

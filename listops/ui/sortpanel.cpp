@@ -1,34 +1,15 @@
 #include "listops/ui/sortpanel.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace listops::ui {
 
 namespace {
-
-// An image button acts when a mouse button is released over it, whichever button it was.
-class ReleaseButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QToolButton::mouseReleaseEvent(event);
-        if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
-    }
-};
 
 QFrame *bar(const QString &name, const QColor &fill, QWidget *parent)
 {
@@ -49,21 +30,8 @@ QColor labelInfoColor(bool sortedOn)
 }
 
 SortPanel::SortPanel(QWidget *parent)
-    : QFrame(parent)
+    : SidePanel(4, QStringLiteral("　並べ替え"), 7, 34, parent)
 {
-    setObjectName(QStringLiteral("PictureGSubMenu_4"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-
-    title_ = new QLabel(QStringLiteral("　並べ替え"), this);
-    title_->setObjectName(QStringLiteral("LabelVVer_7"));
-    title_->setStyleSheet(QStringLiteral("background: #404040; color: white; padding: 3px;"));
-    close_ = new ReleaseButton(this);
-    close_->setObjectName(QStringLiteral("CommandOp_34"));
-    close_->setToolTip(QStringLiteral("閉じる"));
-    close_->setText(QStringLiteral("×"));
-    connect(close_, &QToolButton::clicked, this, &QWidget::hide);
-
     auto *itemLabel = new QLabel(QStringLiteral("並べ替える基準とする項目"), this);
     items_ = new QComboBox(this);
     items_->setObjectName(QStringLiteral("ComboNarabi"));
@@ -97,10 +65,6 @@ SortPanel::SortPanel(QWidget *parent)
     note_->setObjectName(QStringLiteral("Label4_0"));
     note_->setStyleSheet(QStringLiteral("color: red;"));
 
-    auto *head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->addWidget(title_, 1);
-    head->addWidget(close_);
     auto *kinds = new QHBoxLayout;
     kinds->addWidget(number_);
     kinds->addWidget(text_);
@@ -108,16 +72,12 @@ SortPanel::SortPanel(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(run_);
     buttons->addWidget(clear_);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(head);
-    layout->addWidget(itemLabel);
-    layout->addWidget(items_);
-    layout->addLayout(kinds);
-    layout->addLayout(buttons);
-    layout->addWidget(barArea);
-    layout->addWidget(note_);
-    hide();
+    body()->addWidget(itemLabel);
+    body()->addWidget(items_);
+    body()->addLayout(kinds);
+    body()->addLayout(buttons);
+    body()->addWidget(barArea);
+    body()->addWidget(note_);
 }
 
 void SortPanel::followItem()
@@ -158,8 +118,7 @@ QString SortPanel::itemText() const
 void SortPanel::openPanel()
 {
     followItem();
-    show();
-    raise();
+    present();
     items_->setFocus();
 }
 
@@ -192,14 +151,14 @@ int SortPanel::progressWidth() const
 
 SortOutcome SortPanel::buildSortedView(GroupView &view)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    showBusy(true);
     showBars(true);
     const SortOutcome outcome =
         BuildSortedView(view, choice(), itemText(), [this](double fraction) { setProgress(fraction); });
     showBars(false);
     if (!outcome.empty)
         hide();
-    QGuiApplication::restoreOverrideCursor();
+    showBusy(false);
     return outcome;
 }
 

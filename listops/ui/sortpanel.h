@@ -5,15 +5,14 @@
 // red note. It runs BuildSortedView itself, since the bar is its own; everything else (showing
 // ListNarabi, LabelNarabi, the counts label) is the main window's.
 #include "listops/sort.h"
+#include "listops/ui/sidepanel.h"
 
 #include <QColor>
-#include <QFrame>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace listops::ui {
 
@@ -22,7 +21,7 @@ QColor labelInfoColor(bool sortedOn);
 // LabelNarabi and ListNarabi are drawn in blue.
 inline QColor sortedViewTextColor() { return QColor(0, 0, 255); }
 
-class SortPanel : public QFrame
+class SortPanel : public SidePanel
 {
     Q_OBJECT
 public:
@@ -59,8 +58,6 @@ private:
     void followItem();
     void showBars(bool shown);
 
-    QLabel *title_;
-    QToolButton *close_;
     QComboBox *items_;
     QRadioButton *number_;
     QRadioButton *text_;

@@ -1,9 +1,14 @@
 #include "store/recordnames.h"
 #include "tests/support/tempdir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace store;
 
@@ -71,4 +76,28 @@ TEST(RecordNames, ListOrderPutsCheckedFirst)
     EXPECT_EQ(ListGroupFolder(dir.path(QString()).chopped(1)),
               (QStringList{QStringLiteral("zz"), on(QStringLiteral("あ")), on(QStringLiteral("い")), off(QStringLiteral("あ"))}));
     EXPECT_EQ(EntryPath(QStringLiteral("/h/"), 3, on(QStringLiteral("あ"))), QStringLiteral("/h/Tiv_Data/Gro3/") + on(QStringLiteral("あ")));
+}
+
+TEST(RecordNames, NativeListingOfAnOpenFolderTakesWhatTheListTakes)
+{
+    testsupport::TempDir dir;
+    for (const QString &n : {off(QStringLiteral("あ")), on(QStringLiteral("い")), QStringLiteral("zz"), QStringLiteral(".hidden")})
+        dir.writeBytes(QStringLiteral("g/") + n, "x");
+    QDir().mkdir(dir.path(QStringLiteral("g/sub")));
+    const QString folder = dir.path(QStringLiteral("g"));
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    auto listed = [fd] {
+        QStringList names;
+        for (const QByteArray &n : ListGroupFolderNative(fd))
+            names.append(QFile::decodeName(n));
+        std::sort(names.begin(), names.end(), listOrderLess);
+        return names;
+    };
+    EXPECT_EQ(listed(), ListGroupFolder(folder));
+    EXPECT_EQ(listed().size(), 3);
+    // The folder stays open and lists the same again.
+    EXPECT_EQ(listed(), ListGroupFolder(folder));
+    ::close(fd);
+    EXPECT_TRUE(ListGroupFolderNative(-1).empty());
 }

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace store;
 
@@ -88,4 +91,57 @@ TEST(TextFile, TemporaryFilesAreNeverListedAsEntries)
     dir.writeBytes(QStringLiteral("g/■  山田"), "x");
     dir.writeBytes(QStringLiteral("g/") + QString::fromLatin1(kTemporaryPrefix) + QStringLiteral("abc123"), "half");
     EXPECT_EQ(ListGroupFolder(dir.path(QStringLiteral("g"))), QStringList{QStringLiteral("■  山田")});
+}
+
+TEST(TextFile, ReadsGiveTheReasonOrReadRelativeToAnOpenFolder)
+{
+    testsupport::TempDir dir;
+    const QByteArray big(70000, 'x'); // more than the buffers hold at first
+    dir.writeBytes(QStringLiteral("g/■  山田"), "\x8E\x52\x93\x63\r\n");
+    dir.writeBytes(QStringLiteral("g/big"), big);
+    QDir().mkpath(dir.path(QStringLiteral("g/sub")));
+
+    QByteArray bytes = "stale";
+    EXPECT_EQ(readWholeFile(dir.path(QStringLiteral("g/big")), bytes), 0);
+    EXPECT_EQ(bytes, big);
+    EXPECT_EQ(readWholeFile(dir.path(QStringLiteral("g/missing")), bytes), ENOENT);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(readWholeFile(dir.path(QStringLiteral("g/sub")), bytes), EISDIR);
+    EXPECT_FALSE(readFileBytes(dir.path(QStringLiteral("g/sub"))).has_value());
+
+    const int folder = ::open(QFile::encodeName(dir.path(QStringLiteral("g"))).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    QVarLengthArray<char, 8192> buffer;
+    ASSERT_TRUE(readFileAtInto(folder, QFile::encodeName(QStringLiteral("■  山田")).constData(), buffer));
+    EXPECT_EQ(QByteArray(buffer.constData(), buffer.size()), QByteArray("\x8E\x52\x93\x63\r\n"));
+    ASSERT_TRUE(readFileAtInto(folder, "big", buffer));
+    EXPECT_EQ(QByteArray(buffer.constData(), buffer.size()), big);
+    EXPECT_FALSE(readFileAtInto(folder, "missing", buffer));
+    EXPECT_FALSE(readFileAtInto(folder, "sub", buffer));
+    ::close(folder);
+}
+
+TEST(TextFile, SafeReplacementGivesTheReasonAndLeavesNoTrace)
+{
+    // Both ways: an unnamed file linked or renamed into place, and a hidden named one renamed.
+    for (auto replace : {&replaceFileSafely, &replaceThroughHiddenFile}) {
+        testsupport::TempDir dir;
+        QDir().mkpath(dir.path(QStringLiteral("g/sub")));
+        const QString path = dir.path(QStringLiteral("g/f"));
+        EXPECT_EQ(replace(path, "new"), 0);
+        EXPECT_EQ(dir.readBytes(QStringLiteral("g/f")), QByteArray("new"));
+        EXPECT_EQ(replace(path, "newer"), 0);
+        EXPECT_EQ(dir.readBytes(QStringLiteral("g/f")), QByteArray("newer"));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+        EXPECT_EQ(replace(dir.path(QStringLiteral("g/sub")), "x"), EISDIR);
+        EXPECT_EQ(replace(dir.path(QStringLiteral("g/")) + QString(100, QChar(u'山')), "x"), ENAMETOOLONG);
+        EXPECT_EQ(replace(dir.path(QStringLiteral("none/f")), "x"), ENOENT);
+        EXPECT_EQ(QDir(dir.path(QStringLiteral("g"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f")});
+    }
+    EXPECT_EQ(joinedLines({QStringLiteral("a"), QString(), QStringLiteral("山")}), QStringLiteral("a\r\n\r\n山\r\n"));
+    EXPECT_EQ(joinedLines({}), QString());
 }
