@@ -216,6 +216,24 @@ TEST_F(BookTest, OpeningAnEntryLoadsItAndRecordsHistory)
     EXPECT_FALSE(book.busy());
 }
 
+TEST_F(BookTest, IndexMarkHoldsOneCharacterAsItsBoxShows)
+{
+    start();
+    AddressRecord r = makeRecord(QStringLiteral("山田"), QStringLiteral("東京都"));
+    r[store::IndexMark] = QStringLiteral("やま");
+    store(on(QStringLiteral("山田")), r);
+    book.RefreshCounts();
+    book.selectEntry(0);
+    EXPECT_EQ(book.field(store::IndexMark), QStringLiteral("や"));
+    book.setField(store::Address1, QStringLiteral("大阪府"));
+    EXPECT_EQ(read(on(QStringLiteral("山田")))[store::IndexMark], QStringLiteral("や"));
+    book.setField(store::IndexMark, QStringLiteral("AB"));
+    EXPECT_EQ(book.field(store::IndexMark), QStringLiteral("A"));
+    book.setAutoSave(false);
+    book.setField(store::IndexMark, QStringLiteral("𠮷x")); // one character outside the basic plane
+    EXPECT_EQ(book.field(store::IndexMark), QStringLiteral("𠮷"));
+}
+
 TEST_F(BookTest, AutoSaveAndTheDetachedState)
 {
     start();

@@ -2,6 +2,7 @@
 
 #include "platform/testing/scriptedprompter.h"
 #include "search_testdata.h"
+#include "tests/support/tempdir.h"
 
 #include <QFile>
 
@@ -118,16 +119,18 @@ TEST(BulkMarks, ActiveSortedViewIsRebuilt)
 
 TEST(BulkMarks, RefusedRenamesEndWithOneWarningAndTheListReRead)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may rename in a read-only folder";
     DataFolder data;
     data.addEntry(0, QStringLiteral("A"), false);
     data.addEntry(0, QStringLiteral("B"), false);
-    QFile::setPermissions(data.folder(0), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     GroupView view = data.view(0);
     ScriptedPrompter prompter;
-    const BulkMarkOutcome out = CheckAll(view, prompter, kCaption);
-    QFile::setPermissions(data.folder(0), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    BulkMarkOutcome out;
+    {
+        testsupport::UnwritableFolder locked(data.folder(0));
+        if (!locked.active())
+            GTEST_SKIP() << "this file system cannot refuse renames to this user";
+        out = CheckAll(view, prompter, kCaption);
+    }
     EXPECT_EQ(out.failed, 2);
     EXPECT_EQ(view.fileG, (QStringList{unchecked(QStringLiteral("A")), unchecked(QStringLiteral("B"))}));
     ASSERT_EQ(prompter.calls().size(), 1u);

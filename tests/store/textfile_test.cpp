@@ -74,12 +74,14 @@ TEST(TextFile, FailedWritesLeaveNoTraceAndSayWhyInJapanese)
     EXPECT_EQ(longName.status, WriteResult::Status::Failed);
     EXPECT_TRUE(longName.error.contains(QStringLiteral("ファイル名が長すぎます")));
 
-    if (::geteuid() != 0) { // root writes into read-only folders anyway
-        ::chmod(QFile::encodeName(dir.path(QStringLiteral("ro"))).constData(), 0555);
-        const WriteResult denied = writeTextLines(path, {QStringLiteral("new")});
-        EXPECT_EQ(denied.status, WriteResult::Status::Failed);
-        EXPECT_TRUE(denied.error.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
-        ::chmod(QFile::encodeName(dir.path(QStringLiteral("ro"))).constData(), 0755);
+    {
+        testsupport::UnwritableFolder locked(dir.path(QStringLiteral("ro")));
+        if (locked.active()) {
+            const WriteResult denied = writeTextLines(path, {QStringLiteral("new")});
+            EXPECT_EQ(denied.status, WriteResult::Status::Failed);
+            EXPECT_TRUE(denied.error.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+            EXPECT_TRUE(denied.error.contains(QStringLiteral("書き込みが許可されていません")));
+        }
     }
     EXPECT_EQ(dir.readBytes(QStringLiteral("ro/f.txt")), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(dir.path(QStringLiteral("ro"))).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -25,6 +25,24 @@ private:
     QString path_;
 };
 
+// Makes a folder refuse new names, renames and deletions while the guard lives: by its
+// permissions, and for root, whom permissions do not stop, by the file system's immutable
+// flag. active() is false where neither works (the test should then skip).
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(const QString &path);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+    bool active() const { return active_; }
+
+private:
+    QString path_;
+    bool immutable_ = false;
+    bool active_ = false;
+};
+
 // Bytes of text in code page 932, for byte-exact expectations.
 QByteArray cp932(const QString &text);
 
