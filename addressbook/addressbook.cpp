@@ -41,6 +41,15 @@ QString replacedByQuestionMarks(const QString &text, const QSet<char32_t> &chara
     return out;
 }
 
+// IndexMark holds one character, as its box does: what the editor writes is what it shows.
+QString fittedToField(int i, const QString &text)
+{
+    if (i != store::IndexMark || text.size() <= 1)
+        return text;
+    const bool pair = text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
+    return text.left(pair ? 2 : 1);
+}
+
 } // namespace
 
 QString versionLabelText(int major, int minor)
@@ -193,8 +202,9 @@ void AddressBook::endBusy()
 
 // ---- editor -----------------------------------------------------------------------------
 
-void AddressBook::setFieldQuietly(int i, const QString &text)
+void AddressBook::setFieldQuietly(int i, const QString &value)
 {
+    const QString text = fittedToField(i, value);
     if (editor_[i] == text)
         return;
     editor_[i] = text;
@@ -210,9 +220,12 @@ void AddressBook::setHonorificQuietly(int k, const QString &text)
     Q_EMIT honorificChanged(k);
 }
 
-void AddressBook::setField(int i, const QString &text)
+void AddressBook::setField(int i, const QString &value)
 {
-    if (i < 0 || i >= store::RecordFieldCount || editor_[i] == text)
+    if (i < 0 || i >= store::RecordFieldCount)
+        return;
+    const QString text = fittedToField(i, value);
+    if (editor_[i] == text)
         return;
     editor_[i] = text;
     Q_EMIT fieldChanged(i);

@@ -479,6 +479,7 @@ TEST_F(BookTest, ClipboardAndMemoCopies)
     for (int i = 0; i < store::RecordFieldCount; ++i)
         r[i] = QStringLiteral("f") + QString::number(i);
     r[store::Name1] = QStringLiteral("山田");
+    r[store::IndexMark] = QStringLiteral("や");
     r[store::Memo1] = QStringLiteral("メモ1");
     r[store::Memo2] = QString();
     store(on(QStringLiteral("山田")), r);
