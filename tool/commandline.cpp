@@ -85,7 +85,7 @@ bool parseGroup(const QString &text, int *group)
 platform::Prompter::Answer CommandLinePrompter::message(Icon icon, const QString &, const QString &text,
                                                         Buttons buttons)
 {
-    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel || buttons == Buttons::YesNoDefaultNo) {
         if (text == importStartQuestion())
             return Answer::Yes;
         if (text.endsWith(kOverwriteRecordQuestionEnd) && onMatch_ == OnMatch::Overwrite && !askedThisRow_) {

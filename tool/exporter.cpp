@@ -85,7 +85,7 @@ ExportOutcome runExport(const QString &groupFolder, ExportMode mode, const QStri
     }
     if (QFileInfo::exists(path) &&
         prompter.message(platform::Prompter::Icon::Warning, kSaveCsvTitle, overwriteCsvQuestion(path),
-                         platform::Prompter::Buttons::YesNo) != platform::Prompter::Answer::Yes) {
+                         platform::Prompter::Buttons::YesNoDefaultNo) != platform::Prompter::Answer::Yes) {
         outcome.status = ExportOutcome::Status::Cancelled;
         return outcome;
     }

@@ -1058,11 +1058,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
-            // Lists, drop-down boxes and the memos scroll themselves.
-            for (QWidget *w = widget; w && w != this; w = w->parentWidget())
-                if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QComboBox *>(w) ||
-                    qobject_cast<QPlainTextEdit *>(w))
+            // Lists and the memos scroll themselves; a drop-down box turns its entries only while
+            // it has the focus, so a wheel passing over ComboG or an honorific box neither
+            // switches the group nor rewrites the entry.
+            for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+                if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w))
                     return false;
+                if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->hasFocus())
+                    return false;
+            }
             auto *wheel = static_cast<QWheelEvent *>(event);
             // A mouse sends 120 a notch; finer wheels add up to whole notches.
             wheelRemainder_ += wheel->angleDelta().y();

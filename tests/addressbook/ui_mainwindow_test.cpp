@@ -270,6 +270,18 @@ TEST_F(WindowTest, WheelAndFocusScrollTheEditorBody)
         wheel(-120);
     EXPECT_EQ(bar->value(), bar->maximum());
 
+    // A wheel passing over the group list scrolls the body instead of switching the group.
+    bar->setValue(0);
+    auto *groups = child<QComboBox>(QStringLiteral("ComboG"));
+    window->setFocus();
+    const int group = book.currentGroup();
+    QWheelEvent overCombo(QPointF(5, 5), groups->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(groups, &overCombo);
+    EXPECT_EQ(book.currentGroup(), group);
+    EXPECT_EQ(groups->currentIndex(), group);
+    EXPECT_EQ(bar->value(), std::min(30, bar->maximum()));
+
     // A field below the view scrolls the body to its top (at most the maximum); one in view does not.
     bar->setValue(0);
     child(QStringLiteral("Text1_19"))->setFocus();

@@ -195,7 +195,7 @@ TEST_F(ExportTest, DialogCancelAndOverwriteQuestion)
     ASSERT_EQ(prompter.calls().size(), 2u);
     EXPECT_EQ(prompter.calls()[1].text, out + QStringLiteral(" は存在します。\r\n置き換えますか?"));
     EXPECT_EQ(prompter.calls()[1].icon, Icon::Warning);
-    EXPECT_EQ(prompter.calls()[1].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.calls()[1].buttons, Buttons::YesNoDefaultNo);
     EXPECT_TRUE(desktop.opened.empty());
 
     prompter.clear();

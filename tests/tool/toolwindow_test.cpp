@@ -163,6 +163,25 @@ TEST_F(ToolWindowTest, ExportPanel)
     EXPECT_TRUE(find<QRadioButton>(QStringLiteral("OptionOutput_1"))->isChecked());
 }
 
+TEST_F(ToolWindowTest, EnterPressesTheFocusedExportButton)
+{
+    click(QStringLiteral("Image1_1"));
+    ASSERT_EQ(window->focusWidget(), find(QStringLiteral("CommandOutPut_0")));
+    prompter.answerFile(QString()); // the save dialog, cancelled
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(find(QStringLiteral("PictureOutPut"))->isVisible());
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.calls()[0].kind, platform::testing::ScriptedPrompter::Call::SaveFile);
+    EXPECT_EQ(prompter.calls()[0].title, QStringLiteral("CSVファイルにデータを保存"));
+
+    // On the cancel button Enter only closes the panel.
+    click(QStringLiteral("Image1_1"));
+    find(QStringLiteral("CommandOutPut_1"))->setFocus();
+    QTest::keyClick(find(QStringLiteral("CommandOutPut_1")), Qt::Key_Return);
+    EXPECT_FALSE(find(QStringLiteral("PictureOutPut"))->isVisible());
+    EXPECT_EQ(prompter.calls().size(), 1u);
+}
+
 TEST_F(ToolWindowTest, ClipboardImportThroughTheButton)
 {
     desktop.clipboard = QStringLiteral("郵便番号\t住所１\t住所２\t会社名など\t氏名１\r\n"

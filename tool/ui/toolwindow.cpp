@@ -260,6 +260,8 @@ void ToolWindow::buildControls()
     for (int i = 0; i < 2; ++i) {
         commands_[i]->setObjectName(QStringLiteral("CommandOutPut_%1").arg(i));
         commands_[i]->setGeometry(40 + i * 110, 124, 100, 30);
+        // Enter presses the button that has the focus, as on any desktop form.
+        commands_[i]->setAutoDefault(true);
         connect(commands_[i], &QPushButton::clicked, this, [this, i] { exportCommand(i); });
     }
     exportPanel_->hide();
