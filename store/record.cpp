@@ -17,12 +17,13 @@ QString escaped(const QString &text)
     return out.replace(QLatin1Char(','), kCommaEscape);
 }
 
-QString unescaped(const QString &text)
+QString unescaped(QStringView text)
 {
+    if (text.isEmpty())
+        return QString();
     if (!text.contains(QLatin1Char('#')) || !text.contains(kCommaEscape))
-        return text;
-    QString out = text;
-    return out.replace(kCommaEscape, QStringLiteral(","));
+        return text.toString();
+    return text.toString().replace(kCommaEscape, QStringLiteral(","));
 }
 
 // A memo written line by line: its lines, plus one empty line when it ends with a line break
@@ -91,7 +92,7 @@ AddressRecord parseLines(const Lines &lines)
     AddressRecord r;
     const qsizetype n = lines.size();
     auto line = [&](qsizetype i) { return i < n ? QStringView(lines[i]) : QStringView(); };
-    auto field = [&](qsizetype i) { return unescaped(line(i).toString()); };
+    auto field = [&](qsizetype i) { return unescaped(line(i)); };
     for (int i = PostalCode; i <= Data2; ++i)
         r[i] = field(i);
     if (line(12) != kRecordHeader) {
@@ -122,7 +123,10 @@ AddressRecord parseLines(const Lines &lines)
             continue;
         }
         *memo += kCrLf;
-        *memo += unescaped(l.toString());
+        if (l.contains(QLatin1Char('#')))
+            *memo += unescaped(l);
+        else
+            *memo += l;
     }
     if (ended && i < n) {
         auto honorific = [](QStringView h) {

@@ -38,11 +38,11 @@ void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines)
     lines.clear();
     qsizetype start = 0;
     const qsizetype n = text.size();
-    const QChar *d = text.data();
+    const char16_t *d = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == QLatin1Char('\r')) {
+        if (d[i] == u'\r') {
             lines.append(text.mid(start, i - start));
-            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+            if (i + 1 < n && d[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
