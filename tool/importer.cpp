@@ -47,6 +47,24 @@ void RowParser::put(QChar ch, QChar previous, bool first)
     }
 }
 
+void RowParser::putText(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && text[j] != QLatin1Char('\t') && text[j] != QLatin1Char('\n'))
+            ++j;
+        if (j > i) {
+            row_.cells[size_t(column_)] += text.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        put(text[i], i > 0 ? text[i - 1] : QChar(), i == 0);
+        ++i;
+    }
+}
+
 ImportRow::Kind classifyRow(const QString &name1)
 {
     if (name1.isEmpty())
@@ -73,8 +91,7 @@ std::vector<ImportRow> parseCsvLines(const QStringList &lines)
     for (QString line : lines) {
         line.replace(QLatin1Char(','), QLatin1Char('\t'));
         line.remove(QLatin1Char('"'));
-        for (qsizetype i = 0; i < line.size(); ++i)
-            parser.put(line[i], i > 0 ? line[i - 1] : QChar(), i == 0);
+        parser.putText(line);
         rows.push_back(parser.takeRow());
     }
     return rows;

@@ -33,6 +33,9 @@ public:
     // Handles one character; `previous` is the character before it in the working text, and
     // `first` says whether it is the first one.
     void put(QChar ch, QChar previous, bool first);
+    // Handles a whole text of one row (no CR in it) as put() does character by character, with
+    // the runs of ordinary characters appended at once.
+    void putText(QStringView text);
     // Ends the row: classifies it and starts a new one at column 0.
     ImportRow takeRow();
     int column() const { return column_; }
