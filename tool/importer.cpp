@@ -200,6 +200,17 @@ void endRun(const QString &groupFolder, GroupEntries &entries, ProgressSink &pro
     entries.load(groupFolder);
 }
 
+// Shows the empty progress bar and asks the start question; on No the run ends as it began.
+bool beginRun(const QString &groupFolder, GroupEntries &entries, platform::Prompter &prompter, ProgressSink &progress)
+{
+    progress.setProgress(0);
+    progress.showProgress(true);
+    if (askToStart(prompter))
+        return true;
+    endRun(groupFolder, entries, progress);
+    return false;
+}
+
 // Writes the record rows, asking about namesakes; the fraction callback gives the progress after
 // row i.
 template <typename Fraction>
@@ -291,12 +302,8 @@ ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, c
         prompter.message(Icon::Warning, kImportTitle, emptyFileText(path));
         return stopped(ImportOutcome::Status::NoData);
     }
-    progress.setProgress(0);
-    progress.showProgress(true);
-    if (!askToStart(prompter)) {
-        endRun(groupFolder, entries, progress);
+    if (!beginRun(groupFolder, entries, prompter, progress))
         return stopped(ImportOutcome::Status::Cancelled);
-    }
     const std::vector<ImportRow> rows = parseCsvLines(*lines);
     return finish(groupFolder, entries, rows, prompter, progress,
                   [nonEmpty](size_t i) { return std::min(1.0, double(i + 1) / double(nonEmpty)); });
@@ -311,12 +318,8 @@ ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entri
         prompter.message(Icon::Information, kImportTitle, kReadManual);
         return stopped(ImportOutcome::Status::NoData);
     }
-    progress.setProgress(0);
-    progress.showProgress(true);
-    if (!askToStart(prompter)) {
-        endRun(groupFolder, entries, progress);
+    if (!beginRun(groupFolder, entries, prompter, progress))
         return stopped(ImportOutcome::Status::Cancelled);
-    }
     const ClipboardRows parsed = parseClipboardText(text);
     progress.setProgress(0.5);
     if (parsed.lineEnds == 0) {
