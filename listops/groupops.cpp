@@ -154,9 +154,11 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
     const QString sourceFolder = store::GroupFolderPath(request.dataRoot, request.sourceGroup) + QLatin1Char('/');
     const QString targetFolder = store::GroupFolderPath(request.dataRoot, request.targetGroup) + QLatin1Char('/');
     // One look at the target and at the pictures spares a failing call per entry for the
-    // many entries that have no twin and no picture.
+    // many entries that have no twin and no picture. The look at the target follows what the
+    // run itself copies and deletes, so an entry of the other mark later in the list replaces a
+    // copy made earlier in the run.
     const QStringList targetNames = store::ListGroupFolder(targetFolder);
-    const QSet<QString> inTarget(targetNames.cbegin(), targetNames.cend());
+    QSet<QString> inTarget(targetNames.cbegin(), targetNames.cend());
     const QString pictureFolder = picture::PictureFolderPath(request.dataRoot);
     const QStringList pictureNames = store::ListGroupFolder(pictureFolder);
     const QSet<QString> pictures(pictureNames.cbegin(), pictureNames.cend());
@@ -172,6 +174,7 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
+        inTarget.insert(entry);
         bool complete = true;
         const QChar mark = entry.isEmpty() ? QChar() : entry[0];
         if (mark == store::kChecked || mark == store::kUnchecked) {
@@ -180,6 +183,8 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
                 if (int err = files::removeIfExists(targetFolder + twin)) {
                     out.failures.push_back({twin + QStringLiteral("（コピー先）"), fileErrorReason(err)});
                     complete = false;
+                } else {
+                    inTarget.remove(twin);
                 }
             }
         }

@@ -286,3 +286,24 @@ TEST(GroupOps, DeleteGoesOnPastAFileItCannotDeleteAndKeepsItsPicture)
     EXPECT_EQ(p.last().icon, Prompter::Icon::Warning);
     EXPECT_TRUE(p.last().text.startsWith(QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（1件）。\r\n") + stuck));
 }
+
+TEST(GroupOps, CopyOfBothMarksOfOneNameLeavesOnlyTheLaterInTheTarget)
+{
+    // The source holds the same name under both marks; each copy replaces the entry of that
+    // name part in the target whatever its mark, so the later one in list order is what stays.
+    const QString a = on(QStringLiteral("A")), aOff = off(QStringLiteral("A"));
+    for (const bool targetHadIt : {false, true}) {
+        Folder f;
+        f.put(3, a, "marked A");
+        f.put(3, aOff, "unmarked A");
+        if (targetHadIt)
+            f.put(12, aOff, "old A");
+        ScriptedPrompter p;
+        p.answer(Prompter::Answer::Yes);
+        const BulkOutcome out = BulkCopy({f.root(), 3, 12, {a, aOff}, BulkOption::All}, p, kCaption);
+        EXPECT_EQ(out.done, 2) << targetHadIt;
+        EXPECT_EQ(f.allNames(QStringLiteral("Tiv_Data/Gro12")), QStringList{aOff}) << targetHadIt;
+        EXPECT_EQ(f.bytes(12, aOff), QByteArray("unmarked A")) << targetHadIt;
+        EXPECT_EQ(p.last().text, QStringLiteral("一括コピーが完了しました"));
+    }
+}
