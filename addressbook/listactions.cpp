@@ -83,6 +83,16 @@ void ListActions::apply(const GroupView &v)
     book_.RefreshCounts();
 }
 
+bool ListActions::afterRebuild()
+{
+    // A sorted view rebuilt over a group's entries leaves the editor empty and tied to none,
+    // as a build from the sort panel does.
+    if (!book_.sortedView() || book_.fileG().isEmpty())
+        return false;
+    book_.ClearEntry();
+    return true;
+}
+
 // ---- marks --------------------------------------------------------------------------------
 
 listops::ToggleOutcome ListActions::toggleCheck()
@@ -109,6 +119,7 @@ listops::BulkMarkOutcome ListActions::checkAll()
     const listops::BulkMarkOutcome out = listops::CheckAll(v, book_.prompter(), book_.caption());
     apply(v);
     Q_EMIT book_.focusListRequested();
+    afterRebuild();
     return out;
 }
 
@@ -119,6 +130,7 @@ listops::BulkMarkOutcome ListActions::invertChecks()
     const listops::BulkMarkOutcome out = listops::InvertChecks(v, book_.prompter(), book_.caption());
     apply(v);
     Q_EMIT book_.focusListRequested();
+    afterRebuild();
     return out;
 }
 
@@ -126,8 +138,11 @@ listops::ConditionalOutcome ListActions::conditionalCheck(const ConditionalRun &
 {
     GroupView v = view();
     const listops::ConditionalOutcome out = run(v);
-    if (!out.emptyGroup)
+    if (!out.emptyGroup) {
         apply(v);
+        if (afterRebuild())
+            Q_EMIT book_.focusListRequested();
+    }
     return out;
 }
 
@@ -196,20 +211,30 @@ void ListActions::resort()
 
 listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroups)
 {
-    listops::SearchOutcome out;
-    {
-        AddressBook::BusyScope busy(book_);
-        out = listops::KeywordSearch(view(), book_.selectedIndex(), int(book_.groups().names.size()), keyword,
-                                     allGroups, book_.prompter(), book_.desktop());
-    }
-    if (out.movedGroups) {
-        // The group switch shows the lists the search has just read.
-        adopt_ = out.view;
-        book_.SelectGroup(out.group);
-        adopt_.reset();
-    }
-    if (out.status == listops::SearchOutcome::Status::Found)
-        book_.selectEntry(out.index);
+    // The hourglass shows until a match is selected (so it enters the history) or the run ends.
+    book_.beginBusy();
+    bool busy = true;
+    auto endBusy = [&] {
+        if (busy) {
+            busy = false;
+            book_.endBusy();
+        }
+    };
+    const listops::SearchOutcome out = listops::KeywordSearch(
+        view(), book_.selectedIndex(), int(book_.groups().names.size()), keyword, allGroups, book_.prompter(),
+        book_.desktop(), [&](const listops::SearchOutcome &end) {
+            if (end.movedGroups) {
+                // The group switch shows the lists the search has just read.
+                adopt_ = end.view;
+                book_.SelectGroup(end.group);
+                adopt_.reset();
+            }
+            if (end.status == listops::SearchOutcome::Status::Found) {
+                endBusy();
+                book_.selectEntry(end.index);
+            }
+        });
+    endBusy();
     return out;
 }
 
@@ -250,6 +275,7 @@ void ListActions::refresh()
     book_.RefreshCounts();
     Q_EMIT book_.focusListRequested();
     resort();
+    afterRebuild();
 }
 
 void ListActions::honorificChangeFinished(bool openedAny, const QString &editorPath, const QString &honorific1,

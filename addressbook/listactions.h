@@ -88,7 +88,8 @@ public:
     // "変　更": the group takes its new name and is shown anew.
     void groupRenamed(int group, const QStringList &groupNames);
     // After a bulk delete ran, and mGro(3): the list and the counts are read again, the list
-    // takes the focus, and the sorted view is rebuilt when it is on.
+    // takes the focus, and the sorted view is rebuilt when it is on (the editor then ends empty
+    // and untied, as after a build).
     void refresh();
     // A bulk honorific change ran: the editor is emptied; when an entry was opened on the way it
     // stays tied to it, the honorific boxes showing its two honorifics.
@@ -110,6 +111,9 @@ private:
     // list and the counts.
     void apply(const listops::GroupView &view);
     void showSortedRows(const listops::SortedView &sorted);
+    // After a check run or a refresh rebuilt the sorted view of a non-empty group: the editor
+    // is emptied and untied (true), as after a build; the caller focuses the sorted list.
+    bool afterRebuild();
     QString groupName(int group) const;
 
     AddressBook &book_;

@@ -77,7 +77,8 @@ QString searchTitle() { return QStringLiteral("検索"); }
 QString searchFinishedText() { return QStringLiteral("検索終了"); }
 
 SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCount, const QString &typed,
-                            bool allGroups, Prompter &prompter, platform::Desktop &desktop)
+                            bool allGroups, Prompter &prompter, platform::Desktop &desktop,
+                            const SearchArrival &arrive)
 {
     SearchOutcome out;
     out.keywordText = typed;
@@ -88,9 +89,12 @@ SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCou
     out.group = current.group;
     groupCount = qMax(groupCount, 1);
 
+    // The group the run ends in is shown (and a match selected) before the message or the beep.
     auto finish = [&](SearchOutcome::Status status, const QString &text) {
-        prompter.message(Prompter::Icon::Information, searchTitle(), text);
         out.status = status;
+        if (arrive)
+            arrive(out);
+        prompter.message(Prompter::Icon::Information, searchTitle(), text);
         return out;
     };
     auto found = [&](int group, int index, const QString &entry) {
@@ -98,6 +102,8 @@ SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCou
         out.group = group;
         out.index = index;
         out.entry = entry;
+        if (arrive)
+            arrive(out);
         desktop.beep();
         return out;
     };

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform { class Prompter; class Desktop; }
 
 namespace listops {
@@ -29,15 +31,21 @@ struct SearchOutcome
     GroupView view;        // with movedGroups: the lists of `group` as the search read them
 };
 
+// Called once when a run reaches its end, before its closing message or its beep, with the
+// outcome as it will be returned: the main window shows the group the run ends in (when it
+// moved) and, for a match, restores the pointer and selects the entry there.
+using SearchArrival = std::function<void(const SearchOutcome &)>;
+
 // KeywordSearch. `current` is the current group's state (its shown list is searched as it
 // stands), `selected` the selected position of the shown list (-1 for none), `groupCount` the
 // number of entries of ComboG. Messages go through `prompter` (title "検索"), the beep through
 // `desktop`. Nothing is selected or opened here: for Found the main window restores the
-// pointer, selects `index` (which opens the entry and records it in the history) and puts the
-// focus back into TextKensaku.
+// pointer and selects `index` in `arrive` (which opens the entry and records it in the
+// history), and puts the focus back into TextKensaku afterwards.
 // An entry whose file cannot be read is searched by its file name alone.
 SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCount, const QString &keyword,
-                            bool allGroups, platform::Prompter &prompter, platform::Desktop &desktop);
+                            bool allGroups, platform::Prompter &prompter, platform::Desktop &desktop,
+                            const SearchArrival &arrive = {});
 
 QString searchTitle();          // "検索"
 QString searchFinishedText();   // "検索終了"

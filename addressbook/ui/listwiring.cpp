@@ -5,6 +5,7 @@
 #include "addressbook/listactions.h"
 #include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/mainwindow.h"
+#include "listops/keyword.h"
 #include "listops/ui/bulkcopypanel.h"
 #include "listops/ui/bulkdeletepanel.h"
 #include "listops/ui/conditionalcheckpanel.h"
@@ -198,9 +199,12 @@ void ListWiring::runSearch()
 {
     if (!search_)
         return;
-    const listops::SearchOutcome out = actions_.search(search_->text(), allGroups_ && allGroups_->isChecked());
-    if (search_->text() != out.keywordText)
-        search_->setText(out.keywordText);
+    // The box shows the keyword with its ideographic spaces as blanks before the run starts.
+    const QString typed = search_->text();
+    const QString keyword = listops::normalizeKeyword(typed);
+    if (keyword != typed)
+        search_->setText(keyword);
+    actions_.search(keyword, allGroups_ && allGroups_->isChecked());
     search_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,11 +16,39 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace addressbook;
 using platform::Prompter;
 using store::AddressRecord;
 
 namespace {
+
+// The doubles, with a look at the window's state at the moment a message shows or the beep
+// sounds.
+class WatchingPrompter : public platform::testing::ScriptedPrompter
+{
+public:
+    std::function<void()> onMessage;
+    Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override
+    {
+        if (onMessage)
+            onMessage();
+        return ScriptedPrompter::message(icon, title, text, buttons);
+    }
+};
+
+class WatchingDesktop : public platform::testing::RecordingDesktop
+{
+public:
+    std::function<void()> onBeep;
+    void beep() override
+    {
+        if (onBeep)
+            onBeep();
+        RecordingDesktop::beep();
+    }
+};
 
 QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
 QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
@@ -60,8 +88,8 @@ protected:
     }
 
     testsupport::TempDir dir;
-    platform::testing::ScriptedPrompter prompter;
-    platform::testing::RecordingDesktop desktop;
+    WatchingPrompter prompter;
+    WatchingDesktop desktop;
     AddressBook book;
     ListActions actions;
 };
@@ -156,6 +184,8 @@ TEST_F(ListActionsTest, ConditionalCheckUpdatesCountsAndSortedViewOrRefusesAnEmp
     storeEntry(on(QStringLiteral("井上")), QStringLiteral("大阪市"));
     start();
     sortByAddress();
+    book.selectEntry(0);
+    ASSERT_EQ(book.field(store::Name1), QStringLiteral("井上"));
     QString keyword = QStringLiteral("東京　港区");
     const listops::ConditionalOutcome out = actions.conditionalCheck(3, keyword);
     EXPECT_FALSE(out.emptyGroup);
@@ -164,6 +194,15 @@ TEST_F(ListActionsTest, ConditionalCheckUpdatesCountsAndSortedViewOrRefusesAnEmp
     EXPECT_EQ(book.listNarabi(), QStringList({off(QStringLiteral("井上")), on(QStringLiteral("青木"))}));
     EXPECT_EQ(book.labelInfo(), QStringLiteral("2件(■1件 □1件)"));
     EXPECT_FALSE(book.busy());
+    // The rebuilt view leaves the editor empty and tied to none, as a build does; so does a
+    // refresh of the sorted group.
+    EXPECT_EQ(book.field(store::Name1), QString());
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
+    book.selectEntry(1);
+    ASSERT_EQ(book.field(store::Name1), QStringLiteral("青木"));
+    actions.refresh();
+    EXPECT_EQ(book.field(store::Name1), QString());
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
 
     book.SelectGroup(5);
     EXPECT_TRUE(actions.conditionalCheck(3, keyword).emptyGroup);
@@ -301,6 +340,45 @@ TEST_F(ListActionsTest, SearchSelectsTheMatchWhichEntersTheHistory)
     EXPECT_EQ(out.status, listops::SearchOutcome::Status::Finished);
     EXPECT_EQ(prompter.last().title, QStringLiteral("検索"));
     EXPECT_EQ(prompter.last().text, QStringLiteral("検索終了"));
+}
+
+TEST_F(ListActionsTest, SearchShowsTheGroupItEndsInBeforeTheBeepOrTheMessage)
+{
+    storeEntry(on(QStringLiteral("青木")), QStringLiteral("札幌"));
+    storeEntry(on(QStringLiteral("井上")), QStringLiteral("仙台"));
+    storeEntry(on(QStringLiteral("上田")), QStringLiteral("港区芝"), 4);
+    start();
+
+    // A match in group 4: the group is shown and the entry selected and opened, with the
+    // normal pointer, when the beep sounds.
+    int groupAtBeep = -1;
+    QString selectedAtBeep;
+    bool busyAtBeep = true;
+    desktop.onBeep = [&] {
+        groupAtBeep = book.currentGroup();
+        selectedAtBeep = book.selectedEntry();
+        busyAtBeep = book.busy();
+    };
+    book.selectEntry(1);
+    EXPECT_EQ(actions.search(QStringLiteral("港区"), true).status, listops::SearchOutcome::Status::Found);
+    EXPECT_EQ(groupAtBeep, 4);
+    EXPECT_EQ(selectedAtBeep, on(QStringLiteral("上田")));
+    EXPECT_FALSE(busyAtBeep);
+
+    // Nothing found anywhere: the starting group is shown again, with nothing selected, when
+    // "検索終了" shows.
+    int groupAtMessage = -1;
+    int selectedAtMessage = 0;
+    prompter.onMessage = [&] {
+        groupAtMessage = book.currentGroup();
+        selectedAtMessage = book.selectedIndex();
+    };
+    ASSERT_EQ(book.currentGroup(), 4);
+    EXPECT_EQ(actions.search(QStringLiteral("名古屋"), true).status, listops::SearchOutcome::Status::Finished);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("検索終了"));
+    EXPECT_EQ(groupAtMessage, 4);
+    EXPECT_EQ(selectedAtMessage, -1);
+    EXPECT_FALSE(book.busy());
 }
 
 TEST_F(ListActionsTest, GroupRunsRefreshRenameAndHonorificChange)

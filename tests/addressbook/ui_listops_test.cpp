@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 using namespace addressbook;
@@ -35,6 +37,32 @@ using addressbook::ui::MainWindow;
 using platform::Prompter;
 
 namespace {
+
+// The doubles, with a look at the window's state at the moment a message shows or the beep
+// sounds.
+class WatchingPrompter : public platform::testing::ScriptedPrompter
+{
+public:
+    std::function<void()> onMessage;
+    Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override
+    {
+        if (onMessage)
+            onMessage();
+        return ScriptedPrompter::message(icon, title, text, buttons);
+    }
+};
+
+class WatchingDesktop : public platform::testing::RecordingDesktop
+{
+public:
+    std::function<void()> onBeep;
+    void beep() override
+    {
+        if (onBeep)
+            onBeep();
+        RecordingDesktop::beep();
+    }
+};
 
 QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
 QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
@@ -154,8 +182,8 @@ protected:
     }
 
     testsupport::TempDir dir;
-    platform::testing::ScriptedPrompter prompter;
-    platform::testing::RecordingDesktop desktop;
+    WatchingPrompter prompter;
+    WatchingDesktop desktop;
     AddressBook book;
     ListActions actions;
     std::unique_ptr<MainWindow> window;
@@ -227,6 +255,22 @@ TEST_F(ListOpsWindowTest, EnterInTheSearchBoxSelectsTheMatchAndPutsItOnTopOfTheH
     click(QStringLiteral("CheckAllGro"));
     EXPECT_TRUE(child<QCheckBox>(QStringLiteral("CheckAllGro"))->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+TEST_F(ListOpsWindowTest, TheSearchBoxShowsBlanksForIdeographicSpacesBeforeTheRun)
+{
+    storeEntry(on(QStringLiteral("上田")), QStringLiteral("札幌"));
+    open();
+    auto *box = child<QLineEdit>(QStringLiteral("TextKensaku"));
+    box->setFocus();
+    typeText(box, QStringLiteral("港区　芝"));
+    QString boxAtMessage;
+    prompter.onMessage = [&] { boxAtMessage = box->text(); };
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("検索終了"));
+    EXPECT_EQ(boxAtMessage, QStringLiteral("港区 芝"));
+    EXPECT_EQ(box->text(), QStringLiteral("港区 芝"));
 }
 
 TEST_F(ListOpsWindowTest, ChoosingAHistoryLineOpensItsEntryInItsGroup)
