@@ -2,6 +2,7 @@
 // Test double for Desktop: remembers what was opened and started, and keeps its own clipboard.
 #include "platform/desktop.h"
 
+#include <functional>
 #include <vector>
 
 namespace platform::testing {
@@ -21,12 +22,19 @@ public:
     }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
-    void beep() override { ++beeps; }
+    void beep() override
+    {
+        if (onBeep)
+            onBeep();
+        ++beeps;
+    }
 
     std::vector<QString> opened;
     std::vector<QString> started;
     QString clipboard;
     int beeps = 0;
+    // Runs as the beep sounds: a test can look at the program's state at that moment.
+    std::function<void()> onBeep;
     bool openSucceeds = true;
     bool startSucceeds = true;
 };

@@ -26,6 +26,8 @@ bool ScriptedPrompter::take(QVariantAnswer &out, const Call &call)
 
 Prompter::Answer ScriptedPrompter::message(Icon icon, const QString &title, const QString &text, Buttons buttons)
 {
+    if (onMessage)
+        onMessage();
     calls_.push_back(Call{Call::Message, icon, title, text, buttons, {}});
     if (buttons == Buttons::Ok)
         return Answer::Ok; // a plain notice needs no scripted answer

@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::testing {
@@ -27,6 +28,10 @@ public:
     void answerInput(const QString &text) { answers_.push_back(QVariantAnswer{Answer::Ok, text, false}); }
     void cancelInput() { answers_.push_back(QVariantAnswer{Answer::Cancel, {}, true}); }
     void answerFile(const QString &path) { answers_.push_back(QVariantAnswer{Answer::Ok, path, false}); }
+
+    // Runs as each message box comes up, before it is answered: a test can look at the program's
+    // state at that moment.
+    std::function<void()> onMessage;
 
     const std::vector<Call> &calls() const { return calls_; }
     std::vector<QString> messageTexts() const;

@@ -24,31 +24,9 @@ using store::AddressRecord;
 
 namespace {
 
-// The doubles, with a look at the window's state at the moment a message shows or the beep
-// sounds.
-class WatchingPrompter : public platform::testing::ScriptedPrompter
-{
-public:
-    std::function<void()> onMessage;
-    Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override
-    {
-        if (onMessage)
-            onMessage();
-        return ScriptedPrompter::message(icon, title, text, buttons);
-    }
-};
-
-class WatchingDesktop : public platform::testing::RecordingDesktop
-{
-public:
-    std::function<void()> onBeep;
-    void beep() override
-    {
-        if (onBeep)
-            onBeep();
-        RecordingDesktop::beep();
-    }
-};
+// The doubles' hooks look at the window's state at the moment a message shows or the beep sounds.
+using WatchingPrompter = platform::testing::ScriptedPrompter;
+using WatchingDesktop = platform::testing::RecordingDesktop;
 
 QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
 QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
