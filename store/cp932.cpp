@@ -145,6 +145,49 @@ QString decodeCp932(QByteArrayView bytes)
     return out;
 }
 
+void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &text,
+                      QVarLengthArray<QStringView, 64> &lines)
+{
+    const Tables &t = tables();
+    const qsizetype n = bytes.size();
+    text.resize(n);
+    char16_t *dst = text.data();
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 64> spans;
+    qsizetype w = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if (b < 0x80) {
+            if (b == '\r') {
+                spans.append({start, w - start});
+                if (i + 1 < n && bytes[i + 1] == '\n')
+                    ++i;
+                start = w;
+                continue;
+            }
+            dst[w++] = b;
+        } else if (t.isLead[b]) {
+            if (i + 1 < n) {
+                const char16_t u = t.decode[b << 8 | uint8_t(bytes[i + 1])];
+                if (u) {
+                    dst[w++] = u;
+                    ++i;
+                    continue;
+                }
+            }
+            dst[w++] = 0xFFFD;
+        } else {
+            dst[w++] = t.single[b];
+        }
+    }
+    if (start < w)
+        spans.append({start, w - start});
+    text.resize(w);
+    lines.clear();
+    for (const auto &[from, length] : spans)
+        lines.append(QStringView(text.constData() + from, length));
+}
+
 QString unmappableCp932(QStringView text)
 {
     return encodeCp932(text).unmappable;

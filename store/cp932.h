@@ -4,6 +4,8 @@
 // as Windows' own conversion does (U+301C WAVE DASH to 81 60, U+2212 MINUS SIGN to 81 7C).
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace store {
 
@@ -17,6 +19,12 @@ struct Cp932Encoded
 Cp932Encoded encodeCp932(QStringView text);
 // Invalid bytes (and a lead byte without its trail byte) decode to U+FFFD, one per byte.
 QString decodeCp932(QByteArrayView bytes);
+
+// Decodes into a caller's buffer (small texts need no allocation) and splits it into lines by
+// the reading rule in the same pass: a line ends at CR LF or a lone CR, a lone LF stays in the
+// line. The views point into text.
+void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &text,
+                      QVarLengthArray<QStringView, 64> &lines);
 
 // The characters of text that code page 932 cannot hold, each once.
 QString unmappableCp932(QStringView text);

@@ -154,9 +154,9 @@ AddressRecord ReadRecordFile(const QString &path)
     QVarLengthArray<char, 8192> bytes;
     if (!readFileInto(path, bytes))
         return parseLines(QStringList());
-    const QString text = decodeCp932(QByteArrayView(bytes.constData(), bytes.size()));
+    QVarLengthArray<char16_t, 8192> text;
     QVarLengthArray<QStringView, 64> lines;
-    splitLineViews(text, lines);
+    decodeCp932Lines(QByteArrayView(bytes.constData(), bytes.size()), text, lines);
     return parseLines(lines);
 }
 

@@ -33,24 +33,6 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines)
-{
-    lines.clear();
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    const char16_t *d = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r') {
-            lines.append(text.mid(start, i - start));
-            if (i + 1 < n && d[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-}
-
 namespace {
 
 // Reads fd to its end into out and closes it. For a regular file a read that does not fill the

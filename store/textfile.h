@@ -31,8 +31,7 @@ bool readFileAtInto(int folderFd, const char *nativeName, QVarLengthArray<char, 
 // The file's bytes into out, giving 0, or the errno value of what failed (out is then empty;
 // a folder gives EISDIR), for callers that tell the reason themselves.
 int readWholeFile(const QString &path, QByteArray &out);
-// Splits text into views of its lines by the reading rule (no copies).
-void splitLineViews(QStringView text, QVarLengthArray<QStringView, 64> &lines);
+
 // The file's lines (decoded), or nullopt when it cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString &path);
 

@@ -1,3 +1,4 @@
+#include "store/cp932.h"
 #include "store/textfile.h"
 #include "store/recordnames.h"
 #include "tests/support/tempdir.h"
@@ -23,9 +24,19 @@ TEST(TextFile, SplitLinesByTheReadingRule)
         {QStringLiteral("\r\n\r\n"), {QString(), QString()}},
         {QStringLiteral("\r\r\n"), {QString(), QString()}},
         {QString(), {}},
+        {QStringLiteral("山\r田\n\r\nｶﾅ"), {QStringLiteral("山"), QStringLiteral("田\n"), QStringLiteral("ｶﾅ")}},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(splitLines(c.text), c.lines) << c.text.toStdString();
+        // Decoding and splitting in one pass gives the same lines.
+        QVarLengthArray<char16_t, 8192> buffer;
+        QVarLengthArray<QStringView, 64> views;
+        decodeCp932Lines(encodeCp932(c.text).bytes, buffer, views);
+        QStringList viaViews;
+        for (QStringView v : views)
+            viaViews.append(v.toString());
+        EXPECT_EQ(viaViews, c.lines) << c.text.toStdString();
+    }
 }
 
 TEST(TextFile, WritesCrLfCp932AndReadsBack)
