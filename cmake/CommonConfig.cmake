@@ -31,3 +31,19 @@ function(marbello_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
     TIMEOUT 600)
 endfunction()
+
+# The tests of one folder: its *_test.cpp files form <folder>_tests linked with the folder's
+# library, its ui_*_test.cpp files form <folder>_ui_tests linked with <folder>_ui. Extra
+# libraries for the logic tests follow LIBS.
+function(marbello_folder_tests folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB logic_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(FILTER logic_tests EXCLUDE REGEX "/ui_[^/]*_test\\.cpp$")
+  file(GLOB ui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui_*_test.cpp)
+  if(logic_tests AND TARGET ${folder})
+    marbello_test(${folder}_tests SOURCES ${logic_tests} LIBS ${folder} ${F_LIBS})
+  endif()
+  if(ui_tests AND TARGET ${folder}_ui)
+    marbello_test(${folder}_ui_tests SOURCES ${ui_tests} LIBS ${folder}_ui)
+  endif()
+endfunction()

@@ -115,54 +115,23 @@ Cp932Encoded encodeCp932(QStringView text)
     return result;
 }
 
-QString decodeCp932(QByteArrayView bytes)
-{
-    const Tables &t = tables();
-    QString out;
-    out.resize(bytes.size());
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    qsizetype w = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint8_t b = uint8_t(bytes[i]);
-        if (b < 0x80) {
-            dst[w++] = b;
-        } else if (t.isLead[b]) {
-            if (i + 1 < n) {
-                const char16_t u = t.decode[b << 8 | uint8_t(bytes[i + 1])];
-                if (u) {
-                    dst[w++] = u;
-                    ++i;
-                    continue;
-                }
-            }
-            dst[w++] = 0xFFFD;
-        } else {
-            dst[w++] = t.single[b];
-        }
-    }
-    out.truncate(w);
-    return out;
-}
+namespace {
 
-void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &text,
-                      QVarLengthArray<QStringView, 64> &lines)
+// Decodes bytes into dst, which has room for bytes.size() units, and returns the units written.
+// With SplitLines a CR, or CR LF, is left out and lineEnd(w) is told where the line ended.
+template <bool SplitLines, typename LineEnd>
+qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
 {
     const Tables &t = tables();
-    const qsizetype n = bytes.size();
-    text.resize(n);
-    char16_t *dst = text.data();
-    QVarLengthArray<std::pair<qsizetype, qsizetype>, 64> spans;
     qsizetype w = 0;
-    qsizetype start = 0;
+    const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const uint8_t b = uint8_t(bytes[i]);
         if (b < 0x80) {
-            if (b == '\r') {
-                spans.append({start, w - start});
+            if (SplitLines && b == '\r') {
+                lineEnd(w);
                 if (i + 1 < n && bytes[i + 1] == '\n')
                     ++i;
-                start = w;
                 continue;
             }
             dst[w++] = b;
@@ -180,6 +149,29 @@ void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &tex
             dst[w++] = t.single[b];
         }
     }
+    return w;
+}
+
+} // namespace
+
+QString decodeCp932(QByteArrayView bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    out.truncate(decodeInto<false>(bytes, reinterpret_cast<char16_t *>(out.data()), [](qsizetype) {}));
+    return out;
+}
+
+void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &text,
+                      QVarLengthArray<QStringView, 64> &lines)
+{
+    text.resize(bytes.size());
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 64> spans;
+    qsizetype start = 0;
+    const qsizetype w = decodeInto<true>(bytes, text.data(), [&](qsizetype end) {
+        spans.append({start, end - start});
+        start = end;
+    });
     if (start < w)
         spans.append({start, w - start});
     text.resize(w);
