@@ -6,9 +6,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
-  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libharfbuzz-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
-  xvfb xauth xdotool imagemagick poppler-utils
+  xvfb xauth xdotool imagemagick poppler-utils cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do
