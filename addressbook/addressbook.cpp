@@ -1,5 +1,7 @@
 #include "addressbook/addressbook.h"
 
+#include "addressbook/editorrules.h"
+
 #include "picture/recordpicture.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
@@ -9,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace addressbook {
 
@@ -24,21 +25,6 @@ QString withoutCrLfPairs(QString text)
 {
     text.remove(kCrLf);
     return text;
-}
-
-// text with every character of `characters` replaced by "?", counted by code points so a
-// character outside the basic plane becomes one "?".
-QString replacedByQuestionMarks(const QString &text, const QSet<char32_t> &characters)
-{
-    QString out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        if (characters.contains(c))
-            out += QLatin1Char('?');
-        else
-            out += QString::fromUcs4(&c, 1);
-    }
-    return out;
 }
 
 // IndexMark holds one character, as its box does: what the editor writes is what it shows.
@@ -113,8 +99,14 @@ void AddressBook::SelectGroup(int n)
     RefreshCounts();
     Q_EMIT groupSelected(n);
     Q_EMIT selectionChanged(-1);
-    if (sortedView_ && resortHook)
+    if (sortedView_ && resortHook) {
         resortHook();
+        // The sorted view is built by opening the group's entries one after another, so the
+        // editor ends empty and tied to none, as after every build: an entry of the group left
+        // behind stays on screen only in the plain list.
+        if (!fileG_.isEmpty())
+            ClearEntry();
+    }
 }
 
 void AddressBook::RefreshCounts()
@@ -263,8 +255,8 @@ void AddressBook::LoadEditorRecord(const QString &path)
     writeSuspended_ = true;
     fillEditor(store::ReadRecordFile(path));
     failedAutoSavePath_.clear();
-    if (picture_)
-        picture_->show(currentRecordPath_, currentGroup());
+    if (picture_ && currentRecordGroup() >= 0)
+        picture_->show(currentRecordPath_, currentRecordGroup());
     writeSuspended_ = false;
 }
 
@@ -272,32 +264,71 @@ bool AddressBook::WriteEditorRecord()
 {
     if (editor_[store::Name1].isEmpty() || writeSuspended_ || currentRecordPath_.isEmpty())
         return false;
+    // An automatic write only ever rewrites the entry it is tied to; it never brings back a
+    // file that is gone.
+    if (!QFileInfo::exists(currentRecordPath_)) {
+        tiedFileVanished();
+        return false;
+    }
     for (int i = 0; i <= store::IndexMark; ++i)
         setFieldQuietly(i, store::withoutLineBreaks(editor_[i]));
     if (!writeRecord(currentRecordPath_, false))
         return false;
-    if (picture_)
-        picture_->save(currentRecordPath_, currentGroup());
+    if (picture_ && currentRecordGroup() >= 0)
+        picture_->save(currentRecordPath_, currentRecordGroup());
     return true;
+}
+
+int AddressBook::currentRecordGroup() const
+{
+    return currentRecordPath_.isEmpty() ? -1 : store::GroupOfEntryPath(dataRoot_, currentRecordPath_);
+}
+
+void AddressBook::untie()
+{
+    currentRecordPath_.clear();
+    writeSuspended_ = true;
+    failedAutoSavePath_.clear();
+}
+
+void AddressBook::recordFileRenamed(const QString &oldPath, const QString &newPath)
+{
+    if (!currentRecordPath_.isEmpty() && currentRecordPath_ == oldPath)
+        currentRecordPath_ = newPath;
+}
+
+void AddressBook::recordFileReplaced(const QString &path)
+{
+    if (!currentRecordPath_.isEmpty() && currentRecordPath_ == path)
+        untie();
+}
+
+QString tiedFileVanishedText(const QString &entry)
+{
+    return entry + kCrLf + QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
+           QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。") + kCrLf + kCrLf +
+           QStringLiteral("表示中の内容は自動では保存されません。") + kCrLf +
+           QStringLiteral("[保存]をクリックすると、表示中の内容を新しいデータとして登録します。");
+}
+
+void AddressBook::tiedFileVanished()
+{
+    const QString entry = QFileInfo(currentRecordPath_).fileName();
+    untie();
+    prompter_.message(Icon::Warning, caption_, tiedFileVanishedText(entry));
 }
 
 bool AddressBook::settleUnmappable(const QString &unmappable)
 {
-    const QString text = QStringLiteral("次の文字は保存できません。") + kCrLf + kCrLf + QStringLiteral("　") +
-                         unmappable + kCrLf + kCrLf +
-                         QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + kCrLf +
-                         QStringLiteral("[いいえ]を選ぶと保存せずに入力に戻ります。");
-    if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) != Answer::Yes)
+    if (prompter_.message(Icon::Question, caption_, unmappableQuestionText(unmappable), Buttons::YesNo) != Answer::Yes)
         return false;
     // The editor shows what the file will hold.
-    const auto chars = unmappable.toUcs4();
-    const QSet<char32_t> set(chars.begin(), chars.end());
     const bool suspended = writeSuspended_;
     writeSuspended_ = true;
     for (int i = 0; i < store::RecordFieldCount; ++i)
-        setFieldQuietly(i, replacedByQuestionMarks(editor_[i], set));
-    setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, set));
-    setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, set));
+        setFieldQuietly(i, replacedByQuestionMarks(editor_[i], unmappable));
+    setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, unmappable));
+    setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, unmappable));
     writeSuspended_ = suspended;
     return true;
 }
@@ -411,7 +442,7 @@ void AddressBook::SaveEntry()
         return;
     }
     if (picture_)
-        picture_->save(currentRecordPath_, currentGroup());
+        picture_->save(currentRecordPath_, currentRecordGroup());
     RefreshCounts();
     Q_EMIT focusListRequested();
 
@@ -452,8 +483,13 @@ void AddressBook::DeleteEntry()
     }
     if (removeHistory)
         removeHistory(entry);
-    if (fileView && picture_)
+    // The picture shown is the deleted entry's own only while the editor is tied to it; the
+    // picture of an entry that stays is never deleted.
+    const bool tiedToDeleted = currentRecordPath_ == path;
+    if (fileView && picture_ && tiedToDeleted)
         picture_->remove();
+    // What the editor shows stays, tied to nothing: typing writes nothing back.
+    recordFileReplaced(path);
 
     fileG_ = store::ListGroupFolder(groupFolder_);
     if (!fileView) {
