@@ -380,15 +380,34 @@ TEST_F(BookTest, WriteFailuresKeepTheEditorAndTellOnce)
     EXPECT_EQ(read(on(QStringLiteral("山田")))[store::Address1], QStringLiteral("?田町"));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("?田町"));
 
-    // The group folder vanished: one message for a run of automatic writes, the text stays.
+    // A folder that refuses the write: one message for a run of automatic writes, the text
+    // stays and the editor stays tied.
+    prompter.clear();
+    {
+        testsupport::UnwritableFolder locked(group(0));
+        if (locked.active()) {
+            book.setField(store::Address1, QStringLiteral("大阪"));
+            book.setField(store::Address1, QStringLiteral("大阪市"));
+            ASSERT_EQ(prompter.calls().size(), 1u);
+            EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+            EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+            EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪市"));
+            EXPECT_EQ(book.currentRecordPath(), group(0) + QLatin1Char('/') + on(QStringLiteral("山田")));
+        }
+    }
+
+    // The group folder vanished: nothing is written back, one message for a run of automatic
+    // writes, the text stays and the editor lets go of the file.
     prompter.clear();
     QDir(group(0)).removeRecursively();
     book.setField(store::Address1, QStringLiteral("大阪府"));
     book.setField(store::Address1, QStringLiteral("大阪府北区"));
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
-    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+    EXPECT_EQ(prompter.last().text, tiedFileVanishedText(on(QStringLiteral("山田"))));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府北区"));
+    EXPECT_FALSE(QFileInfo::exists(group(0)));
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
     QDir().mkpath(group(0));
 
     // A name too long for the file system: SaveEntry tells, the editor stays detached with all its text.
