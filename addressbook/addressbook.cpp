@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace addressbook {
 
 namespace {
@@ -20,6 +22,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 using Icon = platform::Prompter::Icon;
 using Buttons = platform::Prompter::Buttons;
 using Answer = platform::Prompter::Answer;
+
+// Which file a path names now and what it holds, as far as its metadata tells: the file's
+// identity, size and modification time. Empty when there is no file.
+QByteArray fileStamp(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
 
 QString withoutCrLfPairs(QString text)
 {
@@ -172,7 +186,7 @@ void AddressBook::OpenListEntry(const QString &entry)
     const QString path = groupFolder_ + QLatin1Char('/') + entry;
     if (entry.isEmpty() || !QFileInfo::exists(path))
         return;
-    currentRecordPath_ = path;
+    setCurrentRecordPath(path);
     LoadEditorRecord(path);
     if (busy())
         return;
@@ -253,6 +267,9 @@ void AddressBook::fillEditor(const store::AddressRecord &record)
 void AddressBook::LoadEditorRecord(const QString &path)
 {
     writeSuspended_ = true;
+    // Taken before reading: a file replaced while it is read is told apart at the next write.
+    if (path == currentRecordPath_)
+        stampTiedFile();
     fillEditor(store::ReadRecordFile(path));
     failedAutoSavePath_.clear();
     if (picture_ && currentRecordGroup() >= 0)
@@ -264,10 +281,15 @@ bool AddressBook::WriteEditorRecord()
 {
     if (editor_[store::Name1].isEmpty() || writeSuspended_ || currentRecordPath_.isEmpty())
         return false;
-    // An automatic write only ever rewrites the entry it is tied to; it never brings back a
-    // file that is gone.
-    if (!QFileInfo::exists(currentRecordPath_)) {
-        tiedFileVanished();
+    // An automatic write only ever rewrites the entry it is tied to: it never brings back a
+    // file that is gone, nor writes what is shown over what another program put there.
+    const QByteArray now = fileStamp(currentRecordPath_);
+    if (now.isEmpty()) {
+        tiedFileLost(tiedFileVanishedText(QFileInfo(currentRecordPath_).fileName()));
+        return false;
+    }
+    if (!tiedStamp_.isEmpty() && now != tiedStamp_) {
+        tiedFileLost(tiedFileReplacedText(QFileInfo(currentRecordPath_).fileName()));
         return false;
     }
     for (int i = 0; i <= store::IndexMark; ++i)
@@ -284,15 +306,28 @@ int AddressBook::currentRecordGroup() const
     return currentRecordPath_.isEmpty() ? -1 : store::GroupOfEntryPath(dataRoot_, currentRecordPath_);
 }
 
+void AddressBook::setCurrentRecordPath(const QString &path)
+{
+    currentRecordPath_ = path;
+    stampTiedFile();
+}
+
+void AddressBook::stampTiedFile()
+{
+    tiedStamp_ = fileStamp(currentRecordPath_);
+}
+
 void AddressBook::untie()
 {
     currentRecordPath_.clear();
+    tiedStamp_.clear();
     writeSuspended_ = true;
     failedAutoSavePath_.clear();
 }
 
 void AddressBook::recordFileRenamed(const QString &oldPath, const QString &newPath)
 {
+    // A rename keeps the file itself, so what was remembered of it still holds.
     if (!currentRecordPath_.isEmpty() && currentRecordPath_ == oldPath)
         currentRecordPath_ = newPath;
 }
@@ -303,19 +338,30 @@ void AddressBook::recordFileReplaced(const QString &path)
         untie();
 }
 
-QString tiedFileVanishedText(const QString &entry)
+namespace {
+QString tiedFileLostText(const QString &entry, const QString &what)
 {
-    return entry + kCrLf + QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
-           QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。") + kCrLf + kCrLf +
-           QStringLiteral("表示中の内容は自動では保存されません。") + kCrLf +
+    return entry + kCrLf + what + kCrLf + kCrLf + QStringLiteral("表示中の内容は自動では保存されません。") + kCrLf +
            QStringLiteral("[保存]をクリックすると、表示中の内容を新しいデータとして登録します。");
 }
+} // namespace
 
-void AddressBook::tiedFileVanished()
+QString tiedFileVanishedText(const QString &entry)
 {
-    const QString entry = QFileInfo(currentRecordPath_).fileName();
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
+                                       QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。"));
+}
+
+QString tiedFileReplacedText(const QString &entry)
+{
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルは他のプログラムで書き換えられています。") + kCrLf +
+                                       QStringLiteral("表示中の内容で上書きすると、書き換えられた内容が失われます。"));
+}
+
+void AddressBook::tiedFileLost(const QString &text)
+{
     untie();
-    prompter_.message(Icon::Warning, caption_, tiedFileVanishedText(entry));
+    prompter_.message(Icon::Warning, caption_, text);
 }
 
 bool AddressBook::settleUnmappable(const QString &unmappable)
@@ -350,6 +396,8 @@ bool AddressBook::writeRecord(const QString &path, bool fromSave)
         return false;
     }
     failedAutoSavePath_.clear();
+    if (result.ok() && path == currentRecordPath_)
+        stampTiedFile();
     return result.ok();
 }
 

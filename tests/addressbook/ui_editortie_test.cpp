@@ -238,6 +238,7 @@ TEST_F(EditorTieTest, MarkRunsThatRenameTheOpenEntryTakeTheEditorAlong)
         EXPECT_EQ(stored(after)[store::Address1], c.editorCleared ? QStringLiteral("東京") : shown(store::Address1));
         EXPECT_EQ(fileBytes(picturePath(after)), red);
         EXPECT_EQ(pictures().size(), 1);
+        EXPECT_TRUE(prompter.calls().empty()); // a rename of this program's own is no surprise
 
         startAfresh();
     }
@@ -305,6 +306,31 @@ TEST_F(EditorTieTest, AFileGoneOutsideIsNotWrittenBackAndTheUserIsToldOnce)
 
         startAfresh();
     }
+}
+
+TEST_F(EditorTieTest, AnEntryWrittenOverByAnotherProgramIsNotOverwritten)
+{
+    storeEntry(on(QStringLiteral("山田")), QStringLiteral("東京"));
+    open();
+    openEntry(on(QStringLiteral("山田")));
+    typeInto(store::Address2, QStringLiteral("一丁目")); // the editor's own writes go on
+    ASSERT_TRUE(prompter.calls().empty());
+    ASSERT_EQ(stored(on(QStringLiteral("山田")))[store::Address2], shown(store::Address2));
+
+    // The import/export tool writes the entry anew, as when told to overwrite it.
+    store::AddressRecord imported;
+    imported[store::Name1] = QStringLiteral("山田");
+    imported[store::Address1] = QStringLiteral("札幌");
+    ASSERT_TRUE(store::WriteRecordFile(entryPath(on(QStringLiteral("山田"))), imported).ok());
+
+    typeInto(store::Phone1, QStringLiteral("011"));
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().text, tiedFileReplacedText(on(QStringLiteral("山田"))));
+    EXPECT_EQ(stored(on(QStringLiteral("山田")))[store::Address1], QStringLiteral("札幌"));
+    EXPECT_EQ(stored(on(QStringLiteral("山田")))[store::Phone1], QString());
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
+    EXPECT_EQ(shown(store::Address1), QStringLiteral("東京"));
 }
 
 // ---- the window's smaller rules -------------------------------------------------------------
