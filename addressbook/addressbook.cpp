@@ -489,7 +489,7 @@ void AddressBook::SaveEntry()
         writeSuspended_ = previousSuspended;
         return;
     }
-    if (picture_)
+    if (picture_ && currentRecordGroup() >= 0)
         picture_->save(currentRecordPath_, currentRecordGroup());
     RefreshCounts();
     Q_EMIT focusListRequested();
