@@ -16,7 +16,9 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 using namespace listopswindow;
 
@@ -133,6 +135,20 @@ TEST_F(EditorTieTest, AfterAGroupSwitchEditsAndThePictureStayWithTheOpenEntry)
     EXPECT_EQ(stored(on(QStringLiteral("山田")), 0)[store::Address1], shown(store::Address1));
     EXPECT_EQ(stored(on(QStringLiteral("山田")), 1)[store::Address1], QStringLiteral("大阪"));
     EXPECT_EQ(fileBytes(picturePath(on(QStringLiteral("山田")), 0)), red);
+    EXPECT_EQ(fileBytes(picturePath(on(QStringLiteral("山田")), 1)), blue);
+
+    // A picture dropped on the box now belongs to the open entry too, in its own group.
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString source = dir.path(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(source, "PNG"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(source)});
+    QWidget *box = window->pictureWidget();
+    QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QTRY_VERIFY(fileBytes(picturePath(on(QStringLiteral("山田")), 0)) != red);
+    EXPECT_EQ(QImage(picturePath(on(QStringLiteral("山田")), 0)).pixelColor(48, 48), QColor(Qt::green));
     EXPECT_EQ(fileBytes(picturePath(on(QStringLiteral("山田")), 1)), blue);
 
     // A group without a namesake gets no stray picture.
@@ -360,6 +376,13 @@ TEST_F(EditorTieTest, ASortedGroupSwitchEmptiesTheEditorAndSortsByTheItemChosenN
     EXPECT_EQ(shown(store::Name1), QString());
     EXPECT_TRUE(book.currentRecordPath().isEmpty());
     EXPECT_FALSE(keeper().isShown());
+
+    // So does a refresh: back to 住所 in the panel, then 最新の情報に更新.
+    child<QComboBox>(QStringLiteral("ComboNarabi"))->setCurrentIndex(2);
+    trigger(window->groupMenu(), QStringLiteral("mGro_3"));
+    EXPECT_EQ(book.listNarabi(), QStringList({on(QStringLiteral("C")), on(QStringLiteral("D"))}));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("LabelNarabi"))->text(), QStringLiteral("並べ替え：住所"));
+    child<QComboBox>(QStringLiteral("ComboNarabi"))->setCurrentIndex(1);
 
     // A switch to an empty group leaves the open entry where it is, still tied to its file.
     openEntry(on(QStringLiteral("C")));
