@@ -1,5 +1,7 @@
 #include "addressbook/addressbook.h"
 
+#include "addressbook/editorrules.h"
+
 #include "picture/recordpicture.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
@@ -9,7 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+
+#include <sys/stat.h>
 
 namespace addressbook {
 
@@ -20,25 +23,22 @@ using Icon = platform::Prompter::Icon;
 using Buttons = platform::Prompter::Buttons;
 using Answer = platform::Prompter::Answer;
 
+// Which file a path names now and what it holds, as far as its metadata tells: the file's
+// identity, size and modification time. Empty when there is no file.
+QByteArray fileStamp(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+
 QString withoutCrLfPairs(QString text)
 {
     text.remove(kCrLf);
     return text;
-}
-
-// text with every character of `characters` replaced by "?", counted by code points so a
-// character outside the basic plane becomes one "?".
-QString replacedByQuestionMarks(const QString &text, const QSet<char32_t> &characters)
-{
-    QString out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        if (characters.contains(c))
-            out += QLatin1Char('?');
-        else
-            out += QString::fromUcs4(&c, 1);
-    }
-    return out;
 }
 
 // IndexMark holds one character, as its box does: what the editor writes is what it shows.
@@ -113,8 +113,14 @@ void AddressBook::SelectGroup(int n)
     RefreshCounts();
     Q_EMIT groupSelected(n);
     Q_EMIT selectionChanged(-1);
-    if (sortedView_ && resortHook)
+    if (sortedView_ && resortHook) {
         resortHook();
+        // The sorted view is built by opening the group's entries one after another, so the
+        // editor ends empty and tied to none, as after every build: an entry of the group left
+        // behind stays on screen only in the plain list.
+        if (!fileG_.isEmpty())
+            ClearEntry();
+    }
 }
 
 void AddressBook::RefreshCounts()
@@ -180,7 +186,7 @@ void AddressBook::OpenListEntry(const QString &entry)
     const QString path = groupFolder_ + QLatin1Char('/') + entry;
     if (entry.isEmpty() || !QFileInfo::exists(path))
         return;
-    currentRecordPath_ = path;
+    setCurrentRecordPath(path);
     LoadEditorRecord(path);
     if (busy())
         return;
@@ -261,10 +267,13 @@ void AddressBook::fillEditor(const store::AddressRecord &record)
 void AddressBook::LoadEditorRecord(const QString &path)
 {
     writeSuspended_ = true;
+    // Taken before reading: a file replaced while it is read is told apart at the next write.
+    if (path == currentRecordPath_)
+        stampTiedFile();
     fillEditor(store::ReadRecordFile(path));
     failedAutoSavePath_.clear();
-    if (picture_)
-        picture_->show(currentRecordPath_, currentGroup());
+    if (picture_ && currentRecordGroup() >= 0)
+        picture_->show(currentRecordPath_, currentRecordGroup());
     writeSuspended_ = false;
 }
 
@@ -272,32 +281,100 @@ bool AddressBook::WriteEditorRecord()
 {
     if (editor_[store::Name1].isEmpty() || writeSuspended_ || currentRecordPath_.isEmpty())
         return false;
+    // An automatic write only ever rewrites the entry it is tied to: it never brings back a
+    // file that is gone, nor writes what is shown over what another program put there.
+    const QByteArray now = fileStamp(currentRecordPath_);
+    if (now.isEmpty()) {
+        tiedFileLost(tiedFileVanishedText(QFileInfo(currentRecordPath_).fileName()));
+        return false;
+    }
+    if (!tiedStamp_.isEmpty() && now != tiedStamp_) {
+        tiedFileLost(tiedFileReplacedText(QFileInfo(currentRecordPath_).fileName()));
+        return false;
+    }
     for (int i = 0; i <= store::IndexMark; ++i)
         setFieldQuietly(i, store::withoutLineBreaks(editor_[i]));
     if (!writeRecord(currentRecordPath_, false))
         return false;
-    if (picture_)
-        picture_->save(currentRecordPath_, currentGroup());
+    if (picture_ && currentRecordGroup() >= 0)
+        picture_->save(currentRecordPath_, currentRecordGroup());
     return true;
+}
+
+int AddressBook::currentRecordGroup() const
+{
+    return currentRecordPath_.isEmpty() ? -1 : store::GroupOfEntryPath(dataRoot_, currentRecordPath_);
+}
+
+void AddressBook::setCurrentRecordPath(const QString &path)
+{
+    currentRecordPath_ = path;
+    stampTiedFile();
+}
+
+void AddressBook::stampTiedFile()
+{
+    tiedStamp_ = fileStamp(currentRecordPath_);
+}
+
+void AddressBook::untie()
+{
+    currentRecordPath_.clear();
+    tiedStamp_.clear();
+    writeSuspended_ = true;
+    failedAutoSavePath_.clear();
+}
+
+void AddressBook::recordFileRenamed(const QString &oldPath, const QString &newPath)
+{
+    // A rename keeps the file itself, so what was remembered of it still holds.
+    if (!currentRecordPath_.isEmpty() && currentRecordPath_ == oldPath)
+        currentRecordPath_ = newPath;
+}
+
+void AddressBook::recordFileReplaced(const QString &path)
+{
+    if (!currentRecordPath_.isEmpty() && currentRecordPath_ == path)
+        untie();
+}
+
+namespace {
+QString tiedFileLostText(const QString &entry, const QString &what)
+{
+    return entry + kCrLf + what + kCrLf + kCrLf + QStringLiteral("表示中の内容は自動では保存されません。") + kCrLf +
+           QStringLiteral("[保存]をクリックすると、表示中の内容を新しいデータとして登録します。");
+}
+} // namespace
+
+QString tiedFileVanishedText(const QString &entry)
+{
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
+                                       QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。"));
+}
+
+QString tiedFileReplacedText(const QString &entry)
+{
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルは他のプログラムで書き換えられています。") + kCrLf +
+                                       QStringLiteral("表示中の内容で上書きすると、書き換えられた内容が失われます。"));
+}
+
+void AddressBook::tiedFileLost(const QString &text)
+{
+    untie();
+    prompter_.message(Icon::Warning, caption_, text);
 }
 
 bool AddressBook::settleUnmappable(const QString &unmappable)
 {
-    const QString text = QStringLiteral("次の文字は保存できません。") + kCrLf + kCrLf + QStringLiteral("　") +
-                         unmappable + kCrLf + kCrLf +
-                         QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + kCrLf +
-                         QStringLiteral("[いいえ]を選ぶと保存せずに入力に戻ります。");
-    if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) != Answer::Yes)
+    if (prompter_.message(Icon::Question, caption_, unmappableQuestionText(unmappable), Buttons::YesNo) != Answer::Yes)
         return false;
     // The editor shows what the file will hold.
-    const auto chars = unmappable.toUcs4();
-    const QSet<char32_t> set(chars.begin(), chars.end());
     const bool suspended = writeSuspended_;
     writeSuspended_ = true;
     for (int i = 0; i < store::RecordFieldCount; ++i)
-        setFieldQuietly(i, replacedByQuestionMarks(editor_[i], set));
-    setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, set));
-    setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, set));
+        setFieldQuietly(i, replacedByQuestionMarks(editor_[i], unmappable));
+    setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, unmappable));
+    setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, unmappable));
     writeSuspended_ = suspended;
     return true;
 }
@@ -319,6 +396,8 @@ bool AddressBook::writeRecord(const QString &path, bool fromSave)
         return false;
     }
     failedAutoSavePath_.clear();
+    if (result.ok() && path == currentRecordPath_)
+        stampTiedFile();
     return result.ok();
 }
 
@@ -410,8 +489,8 @@ void AddressBook::SaveEntry()
         writeSuspended_ = previousSuspended;
         return;
     }
-    if (picture_)
-        picture_->save(currentRecordPath_, currentGroup());
+    if (picture_ && currentRecordGroup() >= 0)
+        picture_->save(currentRecordPath_, currentRecordGroup());
     RefreshCounts();
     Q_EMIT focusListRequested();
 
@@ -452,8 +531,13 @@ void AddressBook::DeleteEntry()
     }
     if (removeHistory)
         removeHistory(entry);
-    if (fileView && picture_)
+    // The picture shown is the deleted entry's own only while the editor is tied to it; the
+    // picture of an entry that stays is never deleted.
+    const bool tiedToDeleted = currentRecordPath_ == path;
+    if (fileView && picture_ && tiedToDeleted)
         picture_->remove();
+    // What the editor shows stays, tied to nothing: typing writes nothing back.
+    recordFileReplaced(path);
 
     fileG_ = store::ListGroupFolder(groupFolder_);
     if (!fileView) {

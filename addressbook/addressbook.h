@@ -26,6 +26,12 @@ inline const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
 QString versionLabelText(int major = MARBELLO_VERSION_MAJOR, int minor = MARBELLO_VERSION_MINOR);
 // "12件(■3件 □9件)".
 QString countsText(int total, int checked);
+// The warning when an automatic write finds the tied record file gone (removed or renamed by
+// another program): the entry's file name, what happened, and that "保存" stores what is shown.
+QString tiedFileVanishedText(const QString &entry);
+// The warning when an automatic write finds the tied record file replaced by another program
+// (the import/export tool overwriting the entry): the same, for a file written over.
+QString tiedFileReplacedText(const QString &entry);
 // Whether the program's arguments (without the program itself) are exactly "vapp5".
 bool isVapp5Argument(const QStringList &arguments);
 
@@ -122,7 +128,19 @@ public:
     QString field(int i) const { return editor_[i]; }
     QString honorific(int k) const { return k == 0 ? editor_.honorific1 : editor_.honorific2; }
     const QString &currentRecordPath() const { return currentRecordPath_; }
-    void setCurrentRecordPath(const QString &path) { currentRecordPath_ = path; }
+    void setCurrentRecordPath(const QString &path);
+    // The group whose folder holds the tied record file, -1 when the editor is tied to none.
+    // The entry's picture belongs to this group, whichever group the list shows.
+    int currentRecordGroup() const;
+
+    // The editor's tie follows what this program does to record files. A rename (a mark change)
+    // of the tied file takes the tie along; a deletion, or another entry written over the tied
+    // file, unties the editor: it keeps its texts and picture, writes nothing by itself, and
+    // "保存" stores them as a new entry.
+    void recordFileRenamed(const QString &oldPath, const QString &newPath);
+    void recordFileReplaced(const QString &path);
+    // The detached state: tied to no file, nothing written until "保存"; the texts stay.
+    void untie();
     bool writeSuspended() const { return writeSuspended_; }
     void setWriteSuspended(bool on) { writeSuspended_ = on; }
     bool autoSave() const { return autoSave_; }
@@ -173,6 +191,11 @@ private:
     // Asks whether characters code page 932 cannot hold may become "?"; on Yes the editor's
     // texts are changed so. False when the user goes back.
     bool settleUnmappable(const QString &unmappable);
+    // The tied file has gone, or another program wrote over it: untie and tell the user once.
+    void tiedFileLost(const QString &text);
+    // Remembers which file the editor is tied to as it is now (its identity, size and time), so
+    // an automatic write can tell whether another program replaced it meanwhile.
+    void stampTiedFile();
     void setSelected(int index);
 
     platform::Prompter &prompter_;
@@ -197,6 +220,8 @@ private:
     QString currentRecordPath_;
     bool writeSuspended_ = false;
     bool autoSave_ = true;
+    // The tied file as it was when the editor last read or wrote it; empty when unknown.
+    QByteArray tiedStamp_;
     // The path whose automatic write failed last: the message is not repeated at every
     // keystroke until a write to it succeeds or the editor is tied elsewhere.
     QString failedAutoSavePath_;

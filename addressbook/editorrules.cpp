@@ -45,4 +45,26 @@ int nextOnEnter(int from)
     }
 }
 
+QString unmappableQuestionText(const QString &unmappable)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    return QStringLiteral("次の文字は保存できません。") + crLf + crLf + QStringLiteral("　") + unmappable + crLf + crLf +
+           QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + crLf +
+           QStringLiteral("[いいえ]を選ぶと保存せずに入力に戻ります。");
+}
+
+QString replacedByQuestionMarks(const QString &text, const QString &unmappable)
+{
+    const QList<uint> bad = unmappable.toUcs4();
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (bad.contains(c))
+            out += QLatin1Char('?');
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
 } // namespace addressbook

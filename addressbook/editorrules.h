@@ -3,6 +3,8 @@
 // editor body to a focused field, and the path of the Enter key through the fields.
 #include "store/record.h"
 
+#include <QString>
+
 namespace addressbook {
 
 // The editor body scrolls in millimetres; one wheel notch moves it by this much.
@@ -28,5 +30,13 @@ inline bool inEditorBody(int field)
 {
     return field != store::Name1 && field != store::Name2 && field != store::IndexMark;
 }
+
+// The question asked before characters code page 932 cannot hold are written as "?" (into a
+// record by the editor, into the settings by a field item name): the characters, and that
+// No goes back to the input.
+QString unmappableQuestionText(const QString &unmappable);
+// text with every character of `unmappable` replaced by "?", counted by code points so a
+// character outside the basic plane becomes one "?".
+QString replacedByQuestionMarks(const QString &text, const QString &unmappable);
 
 } // namespace addressbook

@@ -1,6 +1,8 @@
 #include "addressbook/fieldnames.h"
 
+#include "addressbook/editorrules.h"
 #include "platform/prompter.h"
+#include "store/cp932.h"
 
 namespace addressbook {
 
@@ -90,16 +92,30 @@ bool RenameFieldItem(FieldItemNames &names, int labelIndex, platform::Prompter &
     const int field = FieldItemNames::fieldOfLabel(labelIndex);
     if (field < 0)
         return false;
-    const std::optional<QString> answer = prompter.input(caption, kRenamePrompt, names.name(field));
-    if (!answer || answer->isEmpty())
-        return false;
-    // A name is one line: a pasted line break would break the settings file's line layout.
-    QString name = *answer;
-    name.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    name.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    names.setName(field, name);
-    return true;
+    QString preset = names.name(field);
+    for (;;) {
+        const std::optional<QString> answer = prompter.input(caption, kRenamePrompt, preset);
+        if (!answer || answer->isEmpty())
+            return false;
+        // A name is one line: a pasted line break would break the settings file's line layout.
+        QString name = *answer;
+        name.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // The settings file holds code page 932 only: the user decides now, not at exit, what
+        // becomes of a character it cannot hold. No goes back to the input with what was typed.
+        const QString unmappable = store::unmappableCp932(name);
+        if (!unmappable.isEmpty()) {
+            if (prompter.message(platform::Prompter::Icon::Question, caption, unmappableQuestionText(unmappable),
+                                 platform::Prompter::Buttons::YesNo) != platform::Prompter::Answer::Yes) {
+                preset = name;
+                continue;
+            }
+            name = replacedByQuestionMarks(name, unmappable);
+        }
+        names.setName(field, name);
+        return true;
+    }
 }
 
 } // namespace addressbook

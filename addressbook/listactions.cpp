@@ -1,6 +1,7 @@
 #include "addressbook/listactions.h"
 
 #include "addressbook/addressbook.h"
+#include "store/recordnames.h"
 
 namespace addressbook {
 
@@ -51,6 +52,33 @@ GroupView ListActions::view() const
     return v;
 }
 
+GroupView ListActions::viewForRebuild() const
+{
+    GroupView v = view();
+    if (v.sorted && sortChoiceNow) {
+        v.sorted->choice = sortChoiceNow();
+        v.sorted->itemText = sortItems_.value(v.sorted->choice.item, v.sorted->itemText);
+    }
+    return v;
+}
+
+QString ListActions::entryPath(int group, const QString &name) const
+{
+    return store::EntryPath(book_.dataRoot(), group, name);
+}
+
+void ListActions::followRenames(int group, const std::vector<listops::MarkRename> &renames)
+{
+    for (const listops::MarkRename &r : renames)
+        book_.recordFileRenamed(entryPath(group, r.from), entryPath(group, r.to));
+}
+
+void ListActions::recordFilesReplaced(int group, const QStringList &names)
+{
+    for (const QString &name : names)
+        book_.recordFileReplaced(entryPath(group, name));
+}
+
 listops::GroupSnapshot ListActions::snapshot() const
 {
     return {book_.dataRoot(), book_.currentGroup(), book_.fileG()};
@@ -98,10 +126,13 @@ bool ListActions::afterRebuild()
 listops::ToggleOutcome ListActions::toggleCheck()
 {
     GroupView v = view();
+    const QString toggled = book_.selectedEntry();
     const listops::ToggleOutcome out =
         listops::ToggleCheck(v, book_.selectedIndex(), book_.prompter(), book_.caption());
     if (out.noSelection)
         return out;
+    if (out.renamed)
+        followRenames(v.group, {{toggled, out.newName}});
     apply(v);
     if (out.missing)
         return out;
@@ -115,8 +146,9 @@ listops::ToggleOutcome ListActions::toggleCheck()
 listops::BulkMarkOutcome ListActions::checkAll()
 {
     book_.ClearEditor();
-    GroupView v = view();
+    GroupView v = viewForRebuild();
     const listops::BulkMarkOutcome out = listops::CheckAll(v, book_.prompter(), book_.caption());
+    followRenames(v.group, out.renames);
     apply(v);
     Q_EMIT book_.focusListRequested();
     afterRebuild();
@@ -126,8 +158,9 @@ listops::BulkMarkOutcome ListActions::checkAll()
 listops::BulkMarkOutcome ListActions::invertChecks()
 {
     book_.ClearEditor();
-    GroupView v = view();
+    GroupView v = viewForRebuild();
     const listops::BulkMarkOutcome out = listops::InvertChecks(v, book_.prompter(), book_.caption());
+    followRenames(v.group, out.renames);
     apply(v);
     Q_EMIT book_.focusListRequested();
     afterRebuild();
@@ -136,8 +169,9 @@ listops::BulkMarkOutcome ListActions::invertChecks()
 
 listops::ConditionalOutcome ListActions::conditionalCheck(const ConditionalRun &run)
 {
-    GroupView v = view();
+    GroupView v = viewForRebuild();
     const listops::ConditionalOutcome out = run(v);
+    followRenames(v.group, out.renames);
     if (!out.emptyGroup) {
         apply(v);
         if (afterRebuild())
@@ -201,7 +235,7 @@ void ListActions::resort()
         return;
     }
     AddressBook::BusyScope busy(book_);
-    GroupView v = view();
+    GroupView v = viewForRebuild();
     listops::rebuildSortedView(v);
     if (v.sorted)
         showSortedRows(*v.sorted);
@@ -220,8 +254,9 @@ listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroup
             book_.endBusy();
         }
     };
+    // The groups it moves through are sorted as the panel shows the sort now.
     const listops::SearchOutcome out = listops::KeywordSearch(
-        view(), book_.selectedIndex(), int(book_.groups().names.size()), keyword, allGroups, book_.prompter(),
+        viewForRebuild(), book_.selectedIndex(), int(book_.groups().names.size()), keyword, allGroups, book_.prompter(),
         book_.desktop(), [&](const listops::SearchOutcome &end) {
             if (end.movedGroups) {
                 // The group switch shows the lists the search has just read.
@@ -298,6 +333,7 @@ listops::BulkOutcome ListActions::bulkCopy(int targetGroup, listops::BulkOption 
 {
     listops::RunHooks hooks;
     hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
+    hooks.beforeReport = [this](const listops::BulkOutcome &o) { recordFilesReplaced(o.changedGroup, o.replacedOrRemoved); };
     return listops::BulkCopy({book_.dataRoot(), book_.currentGroup(), targetGroup, book_.fileG(), option},
                              book_.prompter(), book_.caption(), hooks);
 }
@@ -306,7 +342,10 @@ listops::BulkOutcome ListActions::bulkDelete(listops::BulkOption option)
 {
     listops::RunHooks hooks;
     hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
-    hooks.beforeReport = [this](const listops::BulkOutcome &) { refresh(); };
+    hooks.beforeReport = [this](const listops::BulkOutcome &o) {
+        recordFilesReplaced(o.changedGroup, o.replacedOrRemoved);
+        refresh();
+    };
     return listops::BulkDelete({book_.dataRoot(), book_.currentGroup(), book_.fileG(), option}, book_.prompter(),
                                book_.caption(), hooks);
 }

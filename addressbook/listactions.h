@@ -41,6 +41,10 @@ public:
     listops::GroupSnapshot snapshot() const;
     // The entries of ComboNarabi, so a rebuilt view names its item as the list now does.
     void setSortItems(const QStringList &items) { sortItems_ = items; }
+    // The sort item and key kind the sort panel shows now. A rebuild of the sorted view (after
+    // a group switch, a refresh or a check run) takes them at that moment, so the list, its
+    // caption and what the settings keep at exit agree. Without it the view keeps its own.
+    std::function<listops::SortChoice()> sortChoiceNow;
     // The choice the sorted view was built with (meaningful while it is on).
     const listops::SortChoice &sortChoice() const { return sortChoice_; }
     // LabelNarabi's caption while the sorted view is on, else empty.
@@ -84,6 +88,13 @@ public:
     // A line a sibling program sent: it goes on top and is opened as a chosen one.
     listops::HistoryOpen openReceivedLine(const QString &line);
 
+    // --- record files changed by a run ------------------------------------------------------
+    // Mark changes in `group`: the editor's tie follows a renamed file.
+    void followRenames(int group, const std::vector<listops::MarkRename> &renames);
+    // A run wrote over or deleted these record files of `group`: an editor tied to one of them
+    // lets go, keeping its texts.
+    void recordFilesReplaced(int group, const QStringList &names);
+
     // --- group operations ------------------------------------------------------------------
     // "変　更": the group takes its new name and is shown anew.
     void groupRenamed(int group, const QStringList &groupNames);
@@ -114,6 +125,9 @@ private:
     // After a check run or a refresh rebuilt the sorted view of a non-empty group: the editor
     // is emptied and untied (true), as after a build; the caller focuses the sorted list.
     bool afterRebuild();
+    // view() with the sort choice of the panel now, for runs that rebuild the sorted view.
+    listops::GroupView viewForRebuild() const;
+    QString entryPath(int group, const QString &name) const;
     QString groupName(int group) const;
 
     AddressBook &book_;

@@ -151,6 +151,7 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
         return out;
 
     startRun(out, hooks);
+    out.changedGroup = request.targetGroup;
     const QString sourceFolder = store::GroupFolderPath(request.dataRoot, request.sourceGroup) + QLatin1Char('/');
     const QString targetFolder = store::GroupFolderPath(request.dataRoot, request.targetGroup) + QLatin1Char('/');
     // One look at the target and at the pictures spares a failing call per entry for the
@@ -174,6 +175,7 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
+        out.replacedOrRemoved.append(entry);
         inTarget.insert(entry);
         bool complete = true;
         const QChar mark = entry.isEmpty() ? QChar() : entry[0];
@@ -185,6 +187,7 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
                     complete = false;
                 } else {
                     inTarget.remove(twin);
+                    out.replacedOrRemoved.append(twin);
                 }
             }
         }
@@ -223,6 +226,7 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
         return out;
 
     startRun(out, hooks);
+    out.changedGroup = request.group;
     const QString folder = store::GroupFolderPath(request.dataRoot, request.group) + QLatin1Char('/');
     for (const QString &entry : takenEntries(request.fileG, request.option)) {
         if (int err = files::removeIfExists(folder + entry)) {
@@ -230,6 +234,7 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
+        out.replacedOrRemoved.append(entry);
         if (int err = files::removeIfExists(picture::PictureFileName(request.dataRoot, request.group, entry))) {
             out.failures.push_back({pictureItem(entry), fileErrorReason(err)});
             continue;

@@ -36,6 +36,11 @@ struct BulkOutcome
     bool ran = false;                  // false: stopped by a message or by No; nothing touched
     int done = 0;                      // entries handled in full
     std::vector<BulkFailure> failures; // in list order
+    // The record files the run wrote over or deleted, by name, in the folder of group
+    // `changedGroup` (the target of a copy, the current group of a delete): whatever held one of
+    // these names (the editor's tie) no longer holds the entry it had.
+    int changedGroup = -1;
+    QStringList replacedOrRemoved;
 };
 
 // What the window does around a run. setBusy(true) before the files are touched and

@@ -19,31 +19,6 @@ namespace {
 
 using platform::Prompter;
 
-enum class RenameResult { Renamed, Taken, Failed };
-
-// Renames folder/from to folder/to unless a file of the new name exists. link + unlink never
-// replaces a file that appeared in between; plain rename serves file systems without links.
-RenameResult renameIfFree(const QString &folder, const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(folder + QLatin1Char('/') + from);
-    const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + to);
-    struct stat st {};
-    if (::lstat(target.constData(), &st) == 0)
-        return RenameResult::Taken;
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) != 0) {
-            ::unlink(target.constData());
-            return RenameResult::Failed;
-        }
-        return RenameResult::Renamed;
-    }
-    if (errno == EEXIST)
-        return RenameResult::Taken;
-    if (::lstat(target.constData(), &st) == 0)
-        return RenameResult::Taken;
-    return ::rename(source.constData(), target.constData()) == 0 ? RenameResult::Renamed : RenameResult::Failed;
-}
-
 bool fileExists(const QString &path)
 {
     struct stat st {};
@@ -84,13 +59,16 @@ BulkMarkOutcome bulkMarks(GroupView &view, BulkKind kind, Prompter &prompter, co
         const QString target = store::withMark(name, mark);
         if (target == name)
             continue;
-        switch (renameIfFree(folder, name, target)) {
-        case RenameResult::Renamed: ++outcome.renamed; break;
-        case RenameResult::Taken: break;
-        case RenameResult::Failed:
+        switch (store::RenameIfFree(folder, name, target)) {
+        case store::MarkResult::Renamed:
+            ++outcome.renamed;
+            outcome.renames.push_back({name, target});
+            break;
+        case store::MarkResult::Failed:
             ++outcome.failed;
             failedName = name;
             break;
+        default: break;
         }
     }
     view.reread();
@@ -124,8 +102,8 @@ ToggleOutcome ToggleCheck(GroupView &view, int selected, Prompter &prompter, con
     }
     const QChar mark = name[0] == store::kChecked ? store::kUnchecked : store::kChecked;
     const QString target = store::withMark(name, mark);
-    const RenameResult result = renameIfFree(folder, name, target);
-    outcome.renamed = result == RenameResult::Renamed;
+    const store::MarkResult result = store::RenameIfFree(folder, name, target);
+    outcome.renamed = result == store::MarkResult::Renamed;
     if (outcome.renamed)
         outcome.newName = target;
     view.reread();
@@ -134,7 +112,7 @@ ToggleOutcome ToggleCheck(GroupView &view, int selected, Prompter &prompter, con
             renameSortedRow(*view.sorted, selected, target);
     }
     outcome.select = selected < view.shown().size() ? selected : -1;
-    if (result == RenameResult::Failed)
+    if (result == store::MarkResult::Failed)
         warnRefused(prompter, caption, 1, name);
     return outcome;
 }
@@ -180,8 +158,10 @@ ConditionalOutcome ConditionalCheck(GroupView &view, int position, QString &keyw
         }
         const QString searched = checkSearchTextOfBytes(position, name, *bytes);
         const QChar mark = conditionalMark(matcher, searched);
-        if (store::SetCheckMark(groupFolder, name, mark) == store::MarkResult::Renamed)
+        if (store::SetCheckMark(groupFolder, name, mark) == store::MarkResult::Renamed) {
             ++outcome.renamed;
+            outcome.renames.push_back({name, store::withMark(name, mark)});
+        }
     }
     view.reread();
     rebuildSortedView(view);

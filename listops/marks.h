@@ -7,9 +7,19 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace platform { class Prompter; }
 
 namespace listops {
+
+// One record file a mark change renamed, by its names in the group folder: whoever holds the
+// old name (the editor's tie) follows it to the new one.
+struct MarkRename
+{
+    QString from;
+    QString to;
+};
 
 // ToggleCheck (double click on an entry of the shown list).
 struct ToggleOutcome
@@ -32,6 +42,7 @@ struct BulkMarkOutcome
 {
     int renamed = 0;
     int failed = 0; // renames the file system refused (one warning was shown)
+    std::vector<MarkRename> renames; // in list order
     // Always: ClearEditor at the start, then re-read list and counts, focus FileG; the sorted
     // view, when on, has been rebuilt in `view`.
 };
@@ -46,6 +57,7 @@ struct ConditionalOutcome
     bool emptyGroup = false; // "このグループには登録がありません" (title "条件チェック"); the panel stays
     int renamed = 0;
     int unreadable = 0;      // entries whose file could not be read: they keep their mark
+    std::vector<MarkRename> renames; // in list order
     // Unless emptyGroup: view.fileG re-read and the sorted view rebuilt; hide the panel and
     // update the counts label.
 };

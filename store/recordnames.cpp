@@ -91,27 +91,52 @@ QString withMark(const QString &fileName, QChar mark)
     return QString(mark) + fileName.mid(1);
 }
 
+int GroupOfEntryPath(const QString &dataRoot, const QString &path)
+{
+    const QString groups = GroupFolderPath(dataRoot, 0).chopped(1);
+    if (!path.startsWith(groups))
+        return -1;
+    const qsizetype slash = path.indexOf(QLatin1Char('/'), groups.size());
+    if (slash <= groups.size() || path.indexOf(QLatin1Char('/'), slash + 1) >= 0 || slash + 1 >= path.size())
+        return -1;
+    bool ok = false;
+    const int n = QStringView(path).mid(groups.size(), slash - groups.size()).toInt(&ok);
+    if (!ok || n < 0 || n >= kGroupCount || GroupFolderPath(dataRoot, n).size() != slash)
+        return -1;
+    return n;
+}
+
+MarkResult RenameIfFree(const QString &folder, const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(folder + QLatin1Char('/') + from);
+    const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + to);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)
+        return MarkResult::Clash;
+    // renameat2(RENAME_NOREPLACE) would close the gap between the test and the rename, but is
+    // not supported by every file system; link + unlink gives the same guarantee where it is.
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) != 0) {
+            // Both names would stand for one entry, under both marks: take the new one back.
+            ::unlink(target.constData());
+            return MarkResult::Failed;
+        }
+        return MarkResult::Renamed;
+    }
+    if (errno == EEXIST)
+        return MarkResult::Clash;
+    if (::lstat(target.constData(), &st) == 0)
+        return MarkResult::Clash;
+    // File systems without links.
+    return ::rename(source.constData(), target.constData()) == 0 ? MarkResult::Renamed : MarkResult::Failed;
+}
+
 MarkResult SetCheckMark(const QString &folder, const QString &fileName, QChar mark)
 {
     const QChar other = mark == kChecked ? kUnchecked : kChecked;
     if (fileName.isEmpty() || fileName[0] != other)
         return MarkResult::Unchanged;
-    const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + fileName);
-    const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + withMark(fileName, mark));
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0)
-        return MarkResult::Clash;
-    // renameat2(RENAME_NOREPLACE) would close the gap between the test and the rename, but is
-    // not supported by every file system; link + unlink gives the same guarantee where it is.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return MarkResult::Renamed;
-    }
-    if (errno == EEXIST)
-        return MarkResult::Clash;
-    if (::rename(from.constData(), to.constData()) == 0)
-        return MarkResult::Renamed;
-    return MarkResult::Failed;
+    return RenameIfFree(folder, fileName, withMark(fileName, mark));
 }
 
 bool listOrderLess(const QString &a, const QString &b)

@@ -36,9 +36,17 @@ QString NewRecordFileName(const QString &name1, const QStringList &fileNames,
 // The group folder + "/" + the entry text.
 QString EntryPath(const QString &dataRoot, int group, const QString &entry);
 
+// The group whose folder holds the record file at path (EntryPath of that group), or -1 for a
+// path outside the groups of dataRoot.
+int GroupOfEntryPath(const QString &dataRoot, const QString &path);
+
 enum class MarkResult { Renamed, Unchanged, Clash, Failed };
+// Renames folder/from to folder/to unless a file of the new name exists; a file that appears
+// under the new name meanwhile is never replaced. Failed leaves the file under its old name
+// only: a rename that cannot be finished is undone.
+MarkResult RenameIfFree(const QString &folder, const QString &from, const QString &to);
 // Renames folder/fileName so that its first character is mark, when it carries the other mark
-// and the new name is free.
+// and the new name is free (RenameIfFree).
 MarkResult SetCheckMark(const QString &folder, const QString &fileName, QChar mark);
 // fileName with its first character replaced by mark.
 QString withMark(const QString &fileName, QChar mark);

@@ -41,6 +41,15 @@ void HoverHighlight::addQuietArea(QWidget *area)
     connect(area, &QObject::destroyed, this, [this, area] { quiet_.remove(area); });
 }
 
+void HoverHighlight::addQuietPanel(QWidget *panel)
+{
+    if (!panel || quietPanels_.contains(panel))
+        return;
+    addQuietArea(panel);
+    quietPanels_.insert(panel);
+    connect(panel, &QObject::destroyed, this, [this, panel] { quietPanels_.remove(panel); });
+}
+
 bool HoverHighlight::mouseMovedOver(QWidget *widget)
 {
     if (!widget)
@@ -63,6 +72,12 @@ bool HoverHighlight::mouseMovedOver(QWidget *widget)
     if (quiet_.contains(area)) {
         hide();
         return true;
+    }
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (quietPanels_.contains(w)) {
+            hide();
+            return true;
+        }
     }
     return false;
 }

@@ -27,6 +27,10 @@ public:
     void addButton(QWidget *button, QWidget *container = nullptr);
     // A widget whose mouse moves hide the tint.
     void addQuietArea(QWidget *area);
+    // A panel whose moves hide the tint over all of it: its own area and every widget inside
+    // it that is not one of its buttons (labels, boxes and option buttons take the mouse's
+    // moves themselves).
+    void addQuietPanel(QWidget *panel);
 
     // Feeds a mouse move over `widget` (as the application sees it, also for widgets that do not
     // track the mouse). True when the widget is a button or a quiet area.
@@ -44,6 +48,7 @@ private:
     QHash<const QWidget *, QPointer<icons::HoverTint>> buttons_;
     QHash<const QWidget *, QPointer<icons::HoverTint>> tints_; // by container
     QSet<const QWidget *> quiet_;
+    QSet<const QWidget *> quietPanels_;
     QPointer<icons::HoverTint> shown_;
 };
 

@@ -95,6 +95,11 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
     });
     connect(groupName_, &listops::ui::GroupNamePanel::groupRenamed, this,
             [this](int group, const QString &, const QStringList &names) { actions_.groupRenamed(group, names); });
+    // A copy that wrote over or removed the entry the editor is tied to, and a delete that
+    // removed it, untie the editor before the list is read again.
+    for (listops::ui::BulkRunPanel *panel : {static_cast<listops::ui::BulkRunPanel *>(copy_),
+                                             static_cast<listops::ui::BulkRunPanel *>(delete_)})
+        connect(panel, &listops::ui::BulkRunPanel::recordFilesReplaced, &actions_, &ListActions::recordFilesReplaced);
     connect(delete_, &listops::ui::BulkDeletePanel::entriesDeleted, &actions_, &ListActions::refresh);
     connect(honorifics_, &listops::ui::HonorificPanel::honorificListChanged, this, [this](const QStringList &list) {
         for (int k = 0; k < 2; ++k)
@@ -124,6 +129,7 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
         book_.selectEntry(0);
         buildSortedView();
     };
+    actions_.sortChoiceNow = [this] { return sort_->choice(); };
     window_.sortKindForSettings = [this] { return sort_->choice().kind == listops::KeyKind::Number ? 0 : 1; };
     window_.sortItemForSettings = [this]() -> std::optional<int> {
         if (!book_.sortedView())
@@ -167,6 +173,7 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
 
 ListWiring::~ListWiring()
 {
+    actions_.sortChoiceNow = nullptr;
     window_.selectSortKind = nullptr;
     window_.restoreSortedView = nullptr;
     window_.sortKindForSettings = nullptr;

@@ -4,6 +4,7 @@
 #include "addressbook/editorrules.h"
 #include "addressbook/fieldnames.h"
 #include "addressbook/layout.h"
+#include "addressbook/ui/dropdownheight.h"
 #include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/fieldedit.h"
 #include "addressbook/ui/hoverhighlight.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
@@ -232,6 +234,9 @@ void MainWindow::buildControls()
         box->setObjectName(QStringLiteral("ComboKEISYOU_") + QString::number(k));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // The box takes exactly what is typed: no completion fills in the rest of a listed
+        // honorific ("御" stays "御"); the list is there to choose from.
+        box->setCompleter(nullptr);
         box->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛")});
         box->setEditText(book_.honorific(k));
         k == 0 ? place(box, 7680, 2040, 720, 300) : place(box, 6960, 2640, 720, 300);
@@ -562,21 +567,35 @@ void MainWindow::hideHoverHighlight()
 
 // ---- panels -------------------------------------------------------------------------------
 
-void MainWindow::centreOverFileG(QWidget *panel)
+void MainWindow::arrangeSidePanels()
 {
-    // A panel that was not given a size takes what it needs, at least the list's width less the
-    // margins, so the side panels come out alike.
-    if (!panel->testAttribute(Qt::WA_Resized)) {
-        QSize size = panel->sizeHint().expandedTo(panel->minimumSizeHint());
-        if (!size.isValid())
-            size = QSize(0, twips(2400));
-        size.setWidth(std::max(size.width(), fileG_->width() - 2 * twips(d::LabelLeft)));
-        panel->resize(size);
+    // The side panels are small boxes of one size: as wide as the widest of them must be, and
+    // at least the list's width less the margins; as tall as the tallest is at that width. A
+    // panel without a layout keeps the size it was given.
+    sidePanels_.removeAll(nullptr);
+    int width = fileG_->width() - 2 * twips(d::LabelLeft);
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
+        width = std::max(width, panel->layout() ? panel->minimumSizeHint().width() : panel->width());
+    int height = 0;
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_)) {
+        QLayout *layout = panel->layout();
+        if (!layout)
+            height = std::max(height, panel->height());
+        else if (layout->hasHeightForWidth())
+            height = std::max(height, layout->totalHeightForWidth(width));
+        else
+            height = std::max(height, panel->sizeHint().height());
     }
+    if (height <= 0)
+        height = twips(2400);
+    // Centred over the list as it stands now; a box wider or taller than the list still starts
+    // inside the window.
     const QRect list = fileG_->geometry();
-    // A panel wider or taller than the list still starts inside the window.
-    panel->move(std::max(0, list.center().x() - panel->width() / 2),
-                std::max(0, list.center().y() - panel->height() / 2));
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_)) {
+        panel->resize(width, height);
+        panel->move(std::max(0, list.x() + (list.width() - width) / 2),
+                    std::max(0, list.y() + (list.height() - height) / 2));
+    }
 }
 
 void MainWindow::addSidePanel(QWidget *panel)
@@ -585,16 +604,15 @@ void MainWindow::addSidePanel(QWidget *panel)
         return;
     panel->setParent(this);
     panel->hide();
-    centreOverFileG(panel);
     sidePanels_.removeAll(nullptr);
     if (!sidePanels_.contains(panel))
         sidePanels_ << panel;
-    hover_->addQuietArea(panel);
+    arrangeSidePanels();
+    // A move anywhere over a panel but on its buttons hides the tint.
+    hover_->addQuietPanel(panel);
     for (QWidget *child : panel->findChildren<QWidget *>()) {
         if (child->objectName().startsWith(QLatin1String("CommandOp_")))
             hover_->addButton(child, panel);
-        else if (child->objectName().startsWith(QLatin1String("LabelVVer_")))
-            hover_->addQuietArea(child);
     }
 }
 
@@ -846,10 +864,10 @@ bool MainWindow::startUp(const QStringList &arguments)
 {
     // The window's own hook: the wheel over the window scrolls the editor body.
     qApp->installEventFilter(this);
-    // Drop-down lists of the group and history boxes open 385 pixels tall.
-    const int rows = std::max(1, int(385 * logicalDpiY() / 96.0) / std::max(1, fontMetrics().height() + 2));
-    comboG_->setMaxVisibleItems(rows);
-    comboRireki_->setMaxVisibleItems(rows);
+    // Drop-down lists of the group and history boxes open 385 pixels tall (at 15 twips a
+    // pixel), under their boxes and as wide as they are.
+    for (QComboBox *box : {comboG_, comboRireki_})
+        setDropDownHeight(box, twips(385 * 15));
     // The label font list: the panel fills it and selects LabelName2's font.
     settingsPanel_->setFontNames(print::ui::SettingsPanel::japaneseFontNames());
     if (settingsPanel_->hasFont(labelName2_->font().family()))
@@ -863,9 +881,7 @@ bool MainWindow::startUp(const QStringList &arguments)
     paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
     paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
     // Side panels sit over the record list as it stands before the first layout.
-    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
-        if (panel)
-            centreOverFileG(panel);
+    arrangeSidePanels();
     for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
         if (QLabel *label = dataLabel(n))
             label->setToolTip(kFieldItemTooltip);
@@ -876,8 +892,9 @@ bool MainWindow::startUp(const QStringList &arguments)
     // The record picture beside the editor.
     if (!book_.recordPicture()) {
         auto *picture = new picture::PictureUser(book_.dataRoot(), book_.prompter(), kCaption, this);
+        // A dropped picture belongs to the entry the editor is tied to, in that entry's group.
         picture->setCurrentEntry([this] {
-            return picture::PictureUser::CurrentEntry{book_.currentRecordPath(), book_.currentGroup()};
+            return picture::PictureUser::CurrentEntry{book_.currentRecordPath(), book_.currentRecordGroup()};
         });
         setPictureWidget(picture);
         book_.setRecordPicture(picture);

@@ -186,7 +186,8 @@ private:
     void wheelNotch(int delta);
     void loadSettings(bool startedWithArguments);
     void placePanels();
-    void centreOverFileG(QWidget *panel);
+    // Gives the side panels one size and centres them over FileG.
+    void arrangeSidePanels();
     QLabel *dataLabel(int labelIndex) const;
     int px(double mm) const;
 

@@ -30,6 +30,9 @@ HonorificPanel::HonorificPanel(platform::Prompter &prompter, const QString &capt
     auto *minus = new QPushButton(QStringLiteral("-"), this);
     minus->setObjectName(QStringLiteral("CommandKEISYOUop_9"));
     row->addWidget(minus, 0, 3);
+    // "+" and "-" are small square buttons beside the box.
+    for (QPushButton *b : {plus, minus})
+        b->setFixedWidth(b->fontMetrics().height() + 10);
     body()->addLayout(row);
 
     addOptionButtons(QStringLiteral("OptionKEISYOUop"), QStringLiteral("■（チェックON）のみ一括変更"),

@@ -60,7 +60,8 @@ SidePanel::SidePanel(int index, const QString &title, int bandIndex, int closeIn
 
     auto *content = new QWidget(this);
     body_ = new QVBoxLayout(content);
-    body_->setContentsMargins(8, 6, 8, 8);
+    // Narrow margins: the panels are small boxes over the record list.
+    body_->setContentsMargins(4, 4, 4, 6);
     outer->addWidget(content, 1);
     hide();
 }
@@ -110,7 +111,12 @@ RunHooks BulkRunPanel::runHooks(std::function<void(const BulkOutcome &)> beforeR
 {
     RunHooks hooks;
     hooks.setBusy = showBusy;
-    hooks.beforeReport = std::move(beforeReport);
+    hooks.beforeReport = [this, then = std::move(beforeReport)](const BulkOutcome &outcome) {
+        if (!outcome.replacedOrRemoved.isEmpty())
+            Q_EMIT recordFilesReplaced(outcome.changedGroup, outcome.replacedOrRemoved);
+        if (then)
+            then(outcome);
+    };
     return hooks;
 }
 

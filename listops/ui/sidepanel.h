@@ -47,6 +47,12 @@ public:
     // Which entries a run takes: None while neither option button is chosen.
     BulkOption option() const;
 
+Q_SIGNALS:
+    // Once a run's files are done, before its closing message: the record files it wrote over or
+    // deleted in the folder of `group` (BulkOutcome::replacedOrRemoved), so that whatever is tied
+    // to one of them lets go.
+    void recordFilesReplaced(int group, const QStringList &names);
+
 protected:
     // snapshot gives the current group when a run starts; messages go through prompter with
     // caption as their title.
@@ -58,8 +64,9 @@ protected:
     GroupSnapshot snapshot() const { return snapshot_(); }
     platform::Prompter &prompter() const { return prompter_; }
     const QString &caption() const { return caption_; }
-    // The hooks of a run: the hourglass while the files are handled, then beforeReport.
-    static RunHooks runHooks(std::function<void(const BulkOutcome &)> beforeReport);
+    // The hooks of a run: the hourglass while the files are handled, then recordFilesReplaced
+    // (when the run replaced or deleted files) and beforeReport.
+    RunHooks runHooks(std::function<void(const BulkOutcome &)> beforeReport);
 
 private:
     platform::Prompter &prompter_;

@@ -64,6 +64,7 @@ SortPanel::SortPanel(QWidget *parent)
     note_ = new QLabel(QStringLiteral("※件数が多いと動作が遅くなることがあります"), this);
     note_->setObjectName(QStringLiteral("Label4_0"));
     note_->setStyleSheet(QStringLiteral("color: red;"));
+    note_->setWordWrap(true);
 
     auto *kinds = new QHBoxLayout;
     kinds->addWidget(number_);

@@ -380,15 +380,34 @@ TEST_F(BookTest, WriteFailuresKeepTheEditorAndTellOnce)
     EXPECT_EQ(read(on(QStringLiteral("山田")))[store::Address1], QStringLiteral("?田町"));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("?田町"));
 
-    // The group folder vanished: one message for a run of automatic writes, the text stays.
+    // A folder that refuses the write: one message for a run of automatic writes, the text
+    // stays and the editor stays tied.
+    prompter.clear();
+    {
+        testsupport::UnwritableFolder locked(group(0));
+        if (locked.active()) {
+            book.setField(store::Address1, QStringLiteral("大阪"));
+            book.setField(store::Address1, QStringLiteral("大阪市"));
+            ASSERT_EQ(prompter.calls().size(), 1u);
+            EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+            EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+            EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪市"));
+            EXPECT_EQ(book.currentRecordPath(), group(0) + QLatin1Char('/') + on(QStringLiteral("山田")));
+        }
+    }
+
+    // The group folder vanished: nothing is written back, one message for a run of automatic
+    // writes, the text stays and the editor lets go of the file.
     prompter.clear();
     QDir(group(0)).removeRecursively();
     book.setField(store::Address1, QStringLiteral("大阪府"));
     book.setField(store::Address1, QStringLiteral("大阪府北区"));
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
-    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("ファイルに書き込めませんでした")));
+    EXPECT_EQ(prompter.last().text, tiedFileVanishedText(on(QStringLiteral("山田"))));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府北区"));
+    EXPECT_FALSE(QFileInfo::exists(group(0)));
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
     QDir().mkpath(group(0));
 
     // A name too long for the file system: SaveEntry tells, the editor stays detached with all its text.
@@ -541,4 +560,44 @@ TEST_F(BookTest, SaveEntryAsksAboutAnEntryAddedSinceTheLastReRead)
     EXPECT_TRUE(prompter.calls()[0].text.startsWith(QStringLiteral("山田") + kCrLf + QStringLiteral("は既に登録されています")));
     EXPECT_EQ(read(on(QStringLiteral("山田")))[store::Address1], QStringLiteral("他の住所"));
     EXPECT_EQ(read(on(QStringLiteral("山田   1")))[store::Address1], QStringLiteral("新しい住所"));
+}
+
+TEST_F(BookTest, TheTieFollowsItsOwnFileOnlyAndThePictureItsGroup)
+{
+    start();
+    PictureCalls picture;
+    book.setRecordPicture(&picture);
+    store(on(QStringLiteral("A")), makeRecord(QStringLiteral("A")), 3);
+    store(on(QStringLiteral("B")), makeRecord(QStringLiteral("B")), 3);
+    book.SelectGroup(3);
+    book.selectEntry(0);
+    ASSERT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("A")), 3));
+    EXPECT_EQ(book.currentRecordGroup(), 3);
+    book.SelectGroup(5);
+    EXPECT_EQ(book.currentRecordGroup(), 3); // the list shows another group; the entry stays in its own
+
+    // What happens to another entry's file leaves the tie alone.
+    book.recordFileRenamed(entryPath(on(QStringLiteral("B")), 3), entryPath(off(QStringLiteral("B")), 3));
+    book.recordFileReplaced(entryPath(on(QStringLiteral("B")), 3));
+    book.recordFileReplaced(entryPath(on(QStringLiteral("A")), 5));
+    EXPECT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("A")), 3));
+
+    // Its own file renamed: the tie and the automatic writes follow, the picture stays in group 3.
+    ASSERT_TRUE(QFile::rename(entryPath(on(QStringLiteral("A")), 3), entryPath(off(QStringLiteral("A")), 3)));
+    book.recordFileRenamed(entryPath(on(QStringLiteral("A")), 3), entryPath(off(QStringLiteral("A")), 3));
+    picture.calls.clear();
+    book.setField(store::Address1, QStringLiteral("札幌"));
+    EXPECT_EQ(read(off(QStringLiteral("A")), 3)[store::Address1], QStringLiteral("札幌"));
+    EXPECT_FALSE(QFileInfo::exists(entryPath(on(QStringLiteral("A")), 3)));
+    EXPECT_EQ(picture.calls, QStringList({QStringLiteral("save ") + entryPath(off(QStringLiteral("A")), 3) + QStringLiteral(" 3")}));
+
+    // Its own file replaced: untied, the texts stay, nothing more is written.
+    book.recordFileReplaced(entryPath(off(QStringLiteral("A")), 3));
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
+    EXPECT_TRUE(book.writeSuspended());
+    EXPECT_EQ(book.currentRecordGroup(), -1);
+    book.setField(store::Address1, QStringLiteral("函館"));
+    EXPECT_EQ(read(off(QStringLiteral("A")), 3)[store::Address1], QStringLiteral("札幌"));
+    EXPECT_EQ(book.field(store::Name1), QStringLiteral("A"));
+    EXPECT_TRUE(prompter.calls().empty());
 }

@@ -101,3 +101,26 @@ TEST(RecordNames, NativeListingOfAnOpenFolderTakesWhatTheListTakes)
     ::close(fd);
     EXPECT_TRUE(ListGroupFolderNative(-1).empty());
 }
+
+TEST(RecordNames, GroupOfEntryPathReadsTheGroupFolder)
+{
+    const QString root = QStringLiteral("/h/");
+    const struct
+    {
+        QString path;
+        int group;
+    } cases[] = {
+        {EntryPath(root, 0, on(QStringLiteral("山田"))), 0},
+        {EntryPath(root, 12, on(QStringLiteral("山田"))), 12},
+        {EntryPath(root, 59, off(QStringLiteral("a/b"))), -1}, // a name never holds a "/"
+        {EntryPath(root, 59, off(QStringLiteral("ab"))), 59},
+        {QStringLiteral("/h/Tiv_Data/Gro60/") + on(QStringLiteral("A")), -1},
+        {QStringLiteral("/h/Tiv_Data/Gro03/") + on(QStringLiteral("A")), -1},
+        {QStringLiteral("/h/Tiv_Data/Gro3/"), -1},
+        {QStringLiteral("/x/Tiv_Data/Gro3/") + on(QStringLiteral("A")), -1},
+        {QStringLiteral("/h/Tiv_Data/Grox/") + on(QStringLiteral("A")), -1},
+        {QString(), -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GroupOfEntryPath(root, c.path), c.group) << c.path.toStdString();
+}
