@@ -285,7 +285,7 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
         }
         const double half = (names.size() - 1) * kNamePitch * size / 2;
         const double spare = (bottom - top) - size * (nameEm + gapEm + honEm);
-        const double track = std::clamp(spare / std::max(1, longest), 0.0, 0.35 * size);
+        const double track = std::clamp(spare / std::max(1, longest), 0.0, 0.2 * size);
         const double nameExtent = nameEm * size + track * (longest - 1);
         const double blockTop = top + std::max(0.0, spare - track * (longest - 1)) / 3;
         for (int i = 0; i < names.size(); ++i) {
