@@ -197,6 +197,25 @@ QString trimmed(const QString &s)
     return s.trimmed();
 }
 
+// The blank between family and given name takes half a cell, as it does in handwriting.
+ShapedText halfBlanks(ShapedText s)
+{
+    for (int g = 0; g < s.glyphs.size(); ++g) {
+        double shift = 0;
+        for (int i = 0; i < s.clusters[g]; ++i)
+            if (isBlank(s.text.at(i)))
+                shift += s.charAdvance[i] / 2;
+        if (s.vertical)
+            s.positions[g].ry() -= shift;
+        else
+            s.positions[g].rx() -= shift;
+    }
+    for (int i = 0; i < s.text.size(); ++i)
+        if (isBlank(s.text.at(i)))
+            s.charAdvance[i] /= 2;
+    return s;
+}
+
 struct NameEntry
 {
     ShapedText name, honorific;
@@ -256,7 +275,7 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
         const QString name = trimmed(r[field]);
         if (name.isEmpty())
             return;
-        NameEntry e{sh.shape(prepareVerticalText(name, o.kanjiNumerals).text, true),
+        NameEntry e{halfBlanks(sh.shape(prepareVerticalText(name, o.kanjiNumerals).text, true)),
                     sh.shape(trimmed(honorific), true), nr, hr};
         b.missing(e.name);
         b.missing(e.honorific);

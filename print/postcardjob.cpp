@@ -26,6 +26,11 @@ PageSetup postcardPageSetup(PostcardForm form)
     return PageSetup{spec.paperMm, spec.landscape, spec.name};
 }
 
+bool builtInAddressPrinterServes(const QString &programFolder)
+{
+    return !QFileInfo(programFolder + QStringLiteral("/kusto")).isFile();
+}
+
 QString missingCharactersOfJob(const PostcardJob &job)
 {
     QString missing;

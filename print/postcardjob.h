@@ -32,6 +32,10 @@ struct PostcardPrintResult
 
 PageSetup postcardPageSetup(PostcardForm form);
 
+// Whether item 17 of the print menu opens the built-in address printer: when the family's
+// postcard program ("kusto") is not in the program's folder. With it there, the hand-off stays.
+bool builtInAddressPrinterServes(const QString &programFolder);
+
 // Characters of the job's cards the font cannot show, each once (asked before printing).
 QString missingCharactersOfJob(const PostcardJob &job);
 

@@ -26,9 +26,21 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)
                           [](void *p) { delete static_cast<QByteArray *>(p); });
 }
 
+// IPA明朝 through the font database when it knows the file (a font from the database keeps its
+// file name, so a PDF embeds it as text); read from the file itself otherwise.
 QRawFont defaultRawFont()
 {
-    return QRawFont(QString::fromLatin1(kDefaultPostcardFontFile), 10);
+    static const QRawFont font = [] {
+        const QRawFont fromFile(QString::fromLatin1(kDefaultPostcardFontFile), 10);
+        QFont installed(fromFile.familyName());
+        installed.setPixelSize(10);
+        const QRawFont fromDatabase = QRawFont::fromFont(installed, QFontDatabase::Japanese);
+        if (fromDatabase.isValid() && fromDatabase.familyName() == fromFile.familyName()
+            && fromDatabase.styleName() == fromFile.styleName())
+            return fromDatabase;
+        return fromFile;
+    }();
+    return font;
 }
 
 } // namespace

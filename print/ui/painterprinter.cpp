@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 
 namespace print::ui {
 
@@ -66,13 +67,20 @@ void PainterPrinter::drawRect(QPointF a, QPointF b)
 
 void PainterPrinter::drawGlyphRun(const QGlyphRun &run)
 {
-    // The run is in millimetres: scale the painter instead of the glyphs, so they keep their
-    // exact outlines and positions.
+    // The run is in millimetres: the same glyphs at the device's size and positions, so the
+    // output device gets real text (a PDF keeps it searchable) rather than scaled outlines.
+    QGlyphRun scaled = run;
+    QRawFont font = run.rawFont();
+    font.setPixelSize(font.pixelSize() * scale_);
+    scaled.setRawFont(font);
+    QVector<QPointF> positions = run.positions();
+    for (QPointF &p : positions)
+        p *= scale_;
+    scaled.setPositions(positions);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setPen(Qt::black);
-    painter_.scale(scale_, scale_);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
+    painter_.drawGlyphRun(QPointF(0, 0), scaled);
     painter_.restore();
 }
 

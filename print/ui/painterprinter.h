@@ -2,27 +2,19 @@
 // A Printer that paints on a QPainter at a given scale: the address printer's preview draws the
 // card through it with the same layout code that prints. Millimetres on the page become
 // pixels at pixelsPerMm, from the painter's current origin.
-#include "print/printer.h"
+#include "print/printerposition.h"
 
 #include <QPainter>
 
 namespace print::ui {
 
-class PainterPrinter : public Printer
+class PainterPrinter : public PrinterWithPosition
 {
 public:
     PainterPrinter(QPainter &painter, double pixelsPerMm);
 
     bool beginDocument(const PageSetup &setup) override;
     QSizeF printableSize() const override { return printable_; }
-    void setFontName(const QString &name) override { font_ = name; }
-    QString fontName() const override { return font_; }
-    void setFontSize(double points) override { size_ = points; }
-    double fontSize() const override { return size_; }
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrentX(double mm) override { x_ = mm; }
-    void setCurrentY(double mm) override { y_ = mm; }
     void printText(const QString &text, bool endLine) override;
     void setLineStyle(LineStyle style) override { style_ = style; }
     void drawLine(QPointF from, QPointF to) override;
@@ -38,9 +30,6 @@ private:
     QPainter &painter_;
     double scale_;
     QSizeF printable_{210, 297};
-    QString font_;
-    double size_ = 10;
-    double x_ = 0, y_ = 0;
     LineStyle style_ = LineStyle::Solid;
 };
 

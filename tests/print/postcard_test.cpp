@@ -333,8 +333,9 @@ TEST(PostcardText, BreaksNeverSplitANumber)
     // "中央区銀座四ー一二ー一五　ビル"
     for (int at = 1; at < t.text.size(); ++at) {
         const bool inside = t.number[at - 1] && t.number[at];
-        if (inside)
+        if (inside) {
             EXPECT_FALSE(breakAllowed(t, at)) << at;
+        }
     }
     EXPECT_TRUE(breakPreferred(t, 3));   // after 区
     EXPECT_FALSE(breakAllowed(t, 7));    // between 四ー
@@ -549,4 +550,13 @@ TEST(PostcardCommandLine, PrintsMarkedOrNamedEntriesOneCardEach)
         EXPECT_EQ(result.message, QString::fromUtf8(f.message));
         EXPECT_FALSE(p.begun);
     }
+}
+
+TEST(PostcardCommandLine, TheBuiltInPrinterServesOnlyWithoutTheFamilysProgram)
+{
+    testsupport::TempDir dir;
+    const QString folder = dir.path(QString()).chopped(1);
+    EXPECT_TRUE(builtInAddressPrinterServes(folder));
+    dir.writeBytes(QStringLiteral("kusto"), "#!/bin/sh\n");
+    EXPECT_FALSE(builtInAddressPrinterServes(folder));
 }
