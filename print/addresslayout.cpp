@@ -341,7 +341,7 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
     QVector<ShapedText> sn;
     for (int f : {int(store::Name1), int(store::Name2)})
         if (!trimmed(sr[f]).isEmpty())
-            sn.push_back(sh.shape(prepareVerticalText(trimmed(sr[f]), o.kanjiNumerals).text, true));
+            sn.push_back(halfBlanks(sh.shape(prepareVerticalText(trimmed(sr[f]), o.kanjiNumerals).text, true)));
     for (const ShapedText *s : {&ss1, &ss2, &ssc})
         b.missing(*s);
     for (const ShapedText &s : sn)
