@@ -560,3 +560,21 @@ TEST(PostcardCommandLine, TheBuiltInPrinterServesOnlyWithoutTheFamilysProgram)
     dir.writeBytes(QStringLiteral("kusto"), "#!/bin/sh\n");
     EXPECT_FALSE(builtInAddressPrinterServes(folder));
 }
+
+TEST(PostcardShaping, AnotherInstalledJapaneseFontIsUsedWhenChosen)
+{
+    const QString family = QStringLiteral("Noto Sans CJK JP");
+    const auto noto = TextShaper::forFamily(family);
+    if (noto->familyName() != family)
+        GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    const ShapedText v = noto->shape(QStringLiteral("ー"), true), h = noto->shape(QStringLiteral("ー"), false);
+    EXPECT_NE(v.glyphs.value(0), h.glyphs.value(0));
+    PostcardOptions o;
+    o.fontFamily = family;
+    RecordingPrinter p;
+    drawCard(layoutCard(recipient(), nullptr, o), p);
+    for (const auto &it : glyphItems(p))
+        EXPECT_EQ(it.font, family);
+    // A name the font database does not know falls back to the default font.
+    EXPECT_EQ(TextShaper::forFamily(QStringLiteral("No Such Font 123"))->familyName(), TextShaper::defaultFamily());
+}
