@@ -2,7 +2,7 @@
 // A printer that records every drawing call with its position, for layout tests. Text width is
 // measured with the same font metrics the real back ends use, scaled to millimetres, so x moves
 // as it does on paper; line height likewise.
-#include "print/printer.h"
+#include "print/printerposition.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,7 +26,7 @@ struct RecordedItem
     int page = 0;
 };
 
-class RecordingPrinter : public Printer
+class RecordingPrinter : public PrinterWithPosition
 {
 public:
     QVector<RecordedItem> items;
@@ -44,14 +44,6 @@ public:
         return true;
     }
     QSizeF printableSize() const override { return printable; }
-    void setFontName(const QString &name) override { font_ = name; }
-    QString fontName() const override { return font_; }
-    void setFontSize(double points) override { size_ = points; }
-    double fontSize() const override { return size_; }
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrentX(double mm) override { x_ = mm; }
-    void setCurrentY(double mm) override { y_ = mm; }
 
     void printText(const QString &text, bool endLine) override
     {
@@ -124,9 +116,6 @@ private:
         it.page = page;
         items.push_back(it);
     }
-    QString font_;
-    double size_ = 10;
-    double x_ = 0, y_ = 0;
     LineStyle style_ = LineStyle::Solid;
 };
 
