@@ -115,11 +115,14 @@ TEST(PostcardForms, TableHoldsThePublishedSizesAndBoxes)
         const QRectF page(QPointF(0, 0), spec.pageMm());
         EXPECT_TRUE(page.contains(spec.addressArea) && page.contains(spec.nameArea) && page.contains(spec.senderArea));
     }
-    // The postcard's first recipient box: 44.0 mm from the left, 5.7 x 8 mm.
+    // The postcard's recipient boxes: 5.7 x 8 mm, 1.3 mm apart, 1.9 mm between the groups,
+    // 1.1 mm apart after it; the first 44.3 mm from the left, the last ending 8.0 mm from the right.
     const auto &hagaki = *postcardFormSpec(PostcardForm::Hagaki).recipientBoxes;
-    EXPECT_NEAR(hagaki[0].left(), 44.0, 0.05);
     EXPECT_EQ(hagaki[0].size(), QSizeF(5.7, 8.0));
-    EXPECT_NEAR(hagaki[3].left(), 65.8, 0.05);
+    const double lefts[] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(hagaki[size_t(i)].left(), lefts[i], 0.01) << i;
+    EXPECT_NEAR(hagaki[6].right(), 92.0, 0.01);
     EXPECT_FALSE(postcardFormFromKey(u"nenga"));
 }
 
