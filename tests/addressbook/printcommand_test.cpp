@@ -3,6 +3,7 @@
 #include "print/qtprinters.h"
 #include "print/settings.h"
 #include "store/datafolder.h"
+#include "store/record.h"
 #include "store/recordnames.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/tempdir.h"

@@ -70,7 +70,7 @@ for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
 [ -S "$socket" ] || { echo "cupsd did not start"; cat "$work/log/error_log" 2>/dev/null; exit 1; }
 
 queue=MarbelloLabels
-lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" || { echo "lpadmin failed"; exit 1; }
+lpadmin -p "$queue" -E -v cups-pdf:/ -m raw || { echo "lpadmin failed"; exit 1; }
 
 # cups-pdf writes into the PDF folder of the job's user.
 outdir=$(getent passwd "$(id -un)" | cut -d: -f6)/PDF
@@ -108,6 +108,7 @@ done
 [ -n "$pdf" ] || { echo "no PDF from the queue"; lpstat -W all -o; cat "$work/log/error_log"; exit 1; }
 sleep 0.5
 text=$(pdftotext "$pdf" - 2>/dev/null)
+[ -n "${KEEP_PDF:-}" ] && cp "$pdf" "$KEEP_PDF"
 rm -f "$pdf"
 echo "$text"
 status=0

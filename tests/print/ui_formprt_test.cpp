@@ -31,7 +31,7 @@ struct Dialog
 {
     testsupport::TempDir dir;
     platform::testing::ScriptedPrompter prompter;
-    testing::RecordingPrinterSystem printers;
+    print::testing::RecordingPrinterSystem printers;
     std::unique_ptr<FormPrt> form;
 
     Dialog(QStringList names, QString current)
