@@ -7,7 +7,7 @@ set -u
 tivr=$1
 skip() { echo "skipped: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "not root"
-for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/lib/cups/backend/cups-pdf pdftotext; do
+for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/lib/cups/backend/cups-pdf pdftoppm tesseract; do
   command -v "$tool" >/dev/null 2>&1 || [ -x "$tool" ] || skip "$tool missing"
 done
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
@@ -70,7 +70,7 @@ for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
 [ -S "$socket" ] || { echo "cupsd did not start"; cat "$work/log/error_log" 2>/dev/null; exit 1; }
 
 queue=MarbelloLabels
-lpadmin -p "$queue" -E -v cups-pdf:/ -m raw || { echo "lpadmin failed"; exit 1; }
+lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" || { echo "lpadmin failed"; exit 1; }
 
 # cups-pdf writes into the PDF folder of the job's user.
 outdir=$(getent passwd "$(id -un)" | cut -d: -f6)/PDF
@@ -107,7 +107,10 @@ for _ in $(seq 600); do
 done
 [ -n "$pdf" ] || { echo "no PDF from the queue"; lpstat -W all -o; cat "$work/log/error_log"; exit 1; }
 sleep 0.5
-text=$(pdftotext "$pdf" - 2>/dev/null)
+# cups-pdf sets text in Type 3 fonts without a text layer: read the page as a reader would, by
+# rendering it and recognising the characters.
+pdftoppm -r 300 -gray -png "$pdf" "$work/page" 2>/dev/null || { echo "cannot render $pdf"; exit 1; }
+text=$(for page in "$work"/page*.png; do tesseract "$page" - 2>/dev/null; done)
 [ -n "${KEEP_PDF:-}" ] && cp "$pdf" "$KEEP_PDF"
 rm -f "$pdf"
 echo "$text"
@@ -116,4 +119,6 @@ grep -q "Aoki" <<<"$text" || { echo "Aoki missing"; status=1; }
 grep -q "Ueda" <<<"$text" || { echo "Ueda missing"; status=1; }
 grep -q "Inoue" <<<"$text" && { echo "Inoue is not marked"; status=1; }
 grep -q "150-0002" <<<"$text" || { echo "postal code missing"; status=1; }
+# Positions 1 and 2: the two names side by side on one row of the sheet.
+grep -q "Aoki.*Ueda" <<<"$text" || { echo "the two labels are not side by side"; status=1; }
 exit $status
