@@ -39,7 +39,7 @@ Arguments parse(const QStringList &args)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption marked(QStringLiteral("marked"));
     const QCommandLineOption dataRoot(QStringLiteral("data-root"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption onMatch(QStringLiteral("on-match"), QString(), QStringLiteral("overwrite|number"));

@@ -129,7 +129,7 @@ TEST_F(PrintMenuTest, EveryItemWithItsHeadingImageLabelAndTip)
 TEST_F(PrintMenuTest, LabelItemPrintsTheShownEntryOnTheChosenLabel)
 {
     open();
-    book.selectEntry(1); // 井上二郎
+    ASSERT_TRUE(book.selectEntryText(QStringLiteral("□井上  二郎")));
     prompter.answer(Prompter::Answer::No);
     prompter.answerInput(QStringLiteral("4"));
     whenDialogShows("CommandPrt_0");
@@ -156,7 +156,13 @@ TEST_F(PrintMenuTest, LabelItemWithYesPrintsEveryMarkedEntryAndLeavesTheLastOpen
     EXPECT_TRUE(texts.contains(QStringLiteral("青木一郎")));
     EXPECT_TRUE(texts.contains(QStringLiteral("上田三郎")));
     EXPECT_FALSE(texts.contains(QStringLiteral("井上二郎")));
-    EXPECT_EQ(book.field(store::Name1), QStringLiteral("上田三郎"));
+    // The editor shows the last marked entry of the list.
+    QString lastMarked;
+    for (const QString &entry : book.fileG())
+        if (entry.startsWith(store::kChecked))
+            lastMarked = entry;
+    EXPECT_EQ(book.selectedEntry(), lastMarked);
+    EXPECT_EQ(book.field(store::Name1), lastMarked.mid(1).remove(QStringLiteral("  ")));
     EXPECT_FALSE(book.busy());
 }
 
@@ -175,7 +181,7 @@ TEST_F(PrintMenuTest, DataItemPrintsTheListOrTheSheetThroughItsLabel)
 
     printers.job = print::testing::RecordingPrinter();
     window->showPrintMenu();
-    book.selectEntry(1);
+    ASSERT_TRUE(book.selectEntryText(QStringLiteral("□井上  二郎")));
     prompter.answer(Prompter::Answer::No);
     whenDialogShows("CommandPrt_0");
     releaseItem(19);
