@@ -69,7 +69,7 @@ struct Fixture
     </Label-rectangle>
   </Template>
   <Objects id="0" rotate="False">
-    <Object-text x="5mm" y="5mm" w="72.6mm" h="32mm" justify="Left" valign="Top" auto_shrink="True">
+    <Object-text x="5mm" y="5mm" w="72.6mm" h="32mm" justify="Left" valign="Top" auto_shrink="True" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
       <Span color="0x000000ff" font_family="IPAGothic" font_size="9" font_weight="Regular" font_italic="False" line_spacing="1">〒<Field name="postal"/><NL/><Field name="address1"/><NL/><Field name="address2"/><NL/><Field name="company"/><NL/><Field name="name"/> <Field name="honorific"/></Span>
     </Object-text>
   </Objects>
@@ -89,6 +89,19 @@ Fixture &fixture()
 {
     static Fixture f;
     return f;
+}
+
+// Pages of a PDF by pdfinfo (0 when it cannot tell), so both runs show they laid out every label.
+int pageCount(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000))
+        return 0;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return 0;
 }
 
 bool runProgram(const QString &program, const QStringList &arguments)
@@ -116,7 +129,7 @@ void BM_TivrPrintLabels(benchmark::State &state)
         }
     }
     state.counters["pdf_bytes"] = double(QFileInfo(out).size());
-    state.counters["labels"] = kEntries;
+    state.counters["pages"] = pageCount(out);
 }
 BENCHMARK(BM_TivrPrintLabels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -135,7 +148,7 @@ void BM_GlabelsBatch(benchmark::State &state)
         }
     }
     state.counters["pdf_bytes"] = double(QFileInfo(out).size());
-    state.counters["labels"] = kEntries;
+    state.counters["pages"] = pageCount(out);
 }
 BENCHMARK(BM_GlabelsBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
