@@ -124,18 +124,13 @@ void PaintedPrinter::printText(const QString &text, bool endLine)
 {
     // Positions follow the size-exact measure, so the layout's sums hold on paper; the glyphs
     // within one text are set by the device.
-    const MmMetrics metrics(fontName_, fontSize_);
+    const MmMetrics m = metrics();
     if (!text.isEmpty() && ensurePainting()) {
-        painter_.setFont(printFont(fontName_, fontSize_));
+        painter_.setFont(printFont(font_, size_));
         painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(px(x_), px(y_ + metrics.ascent())), text);
+        painter_.drawText(QPointF(px(x_), px(y_ + m.ascent())), text);
     }
-    if (endLine) {
-        x_ = 0;
-        y_ += metrics.height();
-    } else {
-        x_ += metrics.width(text);
-    }
+    moveAfter(m, text, endLine);
 }
 
 void PaintedPrinter::drawLine(QPointF from, QPointF to)

@@ -2,7 +2,7 @@
 // The real printers: any CUPS queue through Qt Print Support, a PDF file with zero margins, and
 // the printer a print preview hands out. One painter-based printer serves all three, so the
 // preview draws exactly what prints.
-#include "print/printer.h"
+#include "print/printerstate.h"
 
 #include <QHash>
 #include <QPainter>
@@ -16,7 +16,7 @@ class QPrinter;
 
 namespace print {
 
-class PaintedPrinter : public Printer
+class PaintedPrinter : public PrinterState
 {
 public:
     // A job on a queue or on the printer of a preview (not owned; it must outlive the job). With
@@ -30,14 +30,6 @@ public:
 
     bool beginDocument(const PageSetup &setup) override;
     QSizeF printableSize() const override { return printable_; }
-    void setFontName(const QString &name) override { fontName_ = name; }
-    QString fontName() const override { return fontName_; }
-    void setFontSize(double points) override { fontSize_ = points; }
-    double fontSize() const override { return fontSize_; }
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrentX(double mm) override { x_ = mm; }
-    void setCurrentY(double mm) override { y_ = mm; }
     void printText(const QString &text, bool endLine) override;
     void setLineStyle(LineStyle style) override { style_ = style; }
     void drawLine(QPointF from, QPointF to) override;
@@ -70,9 +62,6 @@ private:
     int pendingPages_ = 0;
     double dpi_ = 1200;
     QSizeF printable_{210, 297};
-    QString fontName_;
-    double fontSize_ = 10;
-    double x_ = 0, y_ = 0;
     LineStyle style_ = LineStyle::Solid;
     QString error_;
 };

@@ -2,8 +2,7 @@
 // A printer that records every drawing call with its position, for layout tests. Text width is
 // measured with the same font metrics the real back ends use, scaled to millimetres, so x moves
 // as it does on paper; line height likewise.
-#include "print/printer.h"
-#include "print/textmeasure.h"
+#include "print/printerstate.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -31,7 +30,7 @@ struct RecordedItem
     bool operator==(const RecordedItem &) const = default;
 };
 
-class RecordingPrinter : public Printer
+class RecordingPrinter : public PrinterState
 {
 public:
     QVector<RecordedItem> items;
@@ -49,19 +48,8 @@ public:
         return true;
     }
     QSizeF printableSize() const override { return printable; }
-    void setFontName(const QString &name) override { font_ = name; }
-    QString fontName() const override { return font_; }
-    void setFontSize(double points) override { size_ = points; }
-    double fontSize() const override { return size_; }
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrentX(double mm) override { x_ = mm; }
-    void setCurrentY(double mm) override { y_ = mm; }
-
     void printText(const QString &text, bool endLine) override
     {
-        // The same measures as the on-screen measure and the real back ends.
-        const MmMetrics fm(font_, size_ > 0 ? size_ : 10);
         if (!text.isEmpty()) {
             RecordedItem it{RecordedItem::Kind::Text};
             it.text = text;
@@ -72,12 +60,8 @@ public:
             it.page = page;
             items.push_back(it);
         }
-        if (endLine) {
-            x_ = 0;
-            y_ += fm.height();
-        } else {
-            x_ += fm.width(text);
-        }
+        // The same measures as the on-screen measure and the real back ends.
+        moveAfter(metrics(), text, endLine);
     }
     void setLineStyle(LineStyle style) override { style_ = style; }
     void drawLine(QPointF a, QPointF b) override { push(RecordedItem::Kind::Line, a, b); }
@@ -126,9 +110,6 @@ private:
         it.page = page;
         items.push_back(it);
     }
-    QString font_;
-    double size_ = 10;
-    double x_ = 0, y_ = 0;
     LineStyle style_ = LineStyle::Solid;
 };
 
