@@ -68,11 +68,6 @@ void listHeader(Printer &p, const DataPrintSettings &s, const QString &groupName
     page.emptyLine();
 }
 
-bool marked(const QString &entry)
-{
-    return entry.startsWith(store::kChecked);
-}
-
 } // namespace
 
 DataPrintSettings dataPrintSettings(const SettingsRecord &settings, const QString &fontName)
@@ -257,18 +252,13 @@ bool PrintDataList(PrintContext &context, int mode, QString *errorText)
     const DataPrintSettings s = dataPrintSettings(context.settings, context.fontName);
     const int perPage = entriesPerPage(MeasureText(s.fontName, 10, QStringLiteral("〒")).height());
     // The marked entries of the list of the mode, as far as the record list reaches.
-    auto markedEntries = [&context, mode] {
+    auto marked = [&context, mode] {
         context.source.refresh();
-        const QStringList list = mode == 2 ? context.source.sortedList() : context.source.fileList();
-        const qsizetype count = context.source.fileList().size();
-        QStringList entries;
-        for (qsizetype i = 0; i < count && i < list.size(); ++i)
-            if (marked(list[i]))
-                entries.push_back(list[i]);
-        return entries;
+        return markedEntries(mode == 2 ? context.source.sortedList() : context.source.fileList(),
+                             context.source.fileList().size());
     };
     auto draw = [&](Printer &p, const std::function<store::AddressRecord(const QString &)> &fetch) {
-        const QStringList entries = markedEntries();
+        const QStringList entries = marked();
         p.setFontName(s.fontName);
         renderDataList(p, s, context.source.groupName(), mode, int(entries.size()),
                        [&](int i) { return fetch(entries[i]); }, perPage);

@@ -13,11 +13,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool marked(const QString &entry)
-{
-    return entry.startsWith(store::kChecked);
-}
-
 // Size to print a text row at: reduced in proportion when its width at `measureAt` passes the
 // usable width. A label of no usable width keeps the size.
 bool reducedSize(const LabelGeometry &g, double measureAt, double base, const QString &text, double *size)
@@ -172,6 +167,15 @@ PositionAnswer parsePositionAnswer(const QString &answer, int positions, int *po
     return PositionAnswer::One;
 }
 
+QStringList markedEntries(const QStringList &list, qsizetype count)
+{
+    QStringList entries;
+    for (qsizetype i = 0; i < count && i < list.size(); ++i)
+        if (list[i].startsWith(store::kChecked))
+            entries.push_back(list[i]);
+    return entries;
+}
+
 bool runJob(Printer &printer, const PageSetup &page, const std::function<void(Printer &)> &draw)
 {
     if (!printer.beginDocument(page))
@@ -227,20 +231,12 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
     }
 
     // Run mode: every marked entry of the list shown, in its order.
-    auto markedEntries = [&context] {
-        QStringList entries;
-        const QStringList list = context.source.shownList();
-        const qsizetype count = context.source.fileList().size();
-        for (qsizetype i = 0; i < count && i < list.size(); ++i)
-            if (marked(list[i]))
-                entries.push_back(list[i]);
-        return entries;
-    };
+    auto marked = [&context] { return markedEntries(context.source.shownList(), context.source.fileList().size()); };
     PrintRequest request;
     request.page = page;
     request.labelPositions = g.positions();
     request.preview = [&](Printer &p, int start) {
-        const QStringList entries = markedEntries();
+        const QStringList entries = marked();
         setUp(p);
         renderLabelRun(p, g, int(entries.size()), [&](int i) { return context.source.readEntry(entries[i]); }, start);
     };
@@ -249,7 +245,7 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
         return false;
     context.source.setBusy(true);
     const bool ok = runJob(*choice.printer, page, [&](Printer &p) {
-        const QStringList entries = markedEntries();
+        const QStringList entries = marked();
         setUp(p);
         renderLabelRun(p, g, int(entries.size()), [&](int i) { return context.source.openEntry(entries[i]); },
                        choice.startPosition);

@@ -83,6 +83,10 @@ struct PrintContext
     QString fontName;         // the label font (LabelName2's)
 };
 
+// The entries of `list` that begin with "■", among its first `count` (the length of the record
+// list FileG, which bounds every print loop), in the list's order.
+QStringList markedEntries(const QStringList &list, qsizetype count);
+
 // Runs a job on the chosen printer: begins the document, draws, ends it. False when the printer
 // could not start or finish; the printer's errorText() says why.
 bool runJob(Printer &printer, const PageSetup &page, const std::function<void(Printer &)> &draw);

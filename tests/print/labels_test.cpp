@@ -68,8 +68,9 @@ TEST(LabelLayout, PositionFourOfTheDefaultSheetStartsAtTheSecondRowSecondColumn)
         EXPECT_EQ(t[i].text, expected[i]);
         const double y = 67.6 + rows[size_t(i)] * 5.2875 + (i == 5 ? 0.5 : 0);
         EXPECT_NEAR(t[i].y, y, 1e-9);
-        if (i < 5 || i == 7)
+        if (i < 5 || i == 7) {
             EXPECT_NEAR(t[i].x, 112.9, 1e-9);
+        }
         EXPECT_EQ(t[i].page, 0);
     }
 }
