@@ -68,6 +68,7 @@ struct Subcommand
     QStringList arguments;   // after "print NAME": "GROUP", then "NAME" for one entry
     bool takesEntry;         // the second argument is a record file name of the group
     const char *extraOption; // an option it requires (nullptr: none)
+    QString help;            // its lines of the help, after "  NAME "
     std::function<bool(print::PrintContext &, QString *error)> run;
 };
 
@@ -75,12 +76,18 @@ const std::vector<Subcommand> &subcommands()
 {
     static const std::vector<Subcommand> table = {
         {"labels", {QStringLiteral("GROUP")}, false, nullptr,
+         QStringLiteral("グループ [--start 位置]   チェックON（■）のデータをすべて宛名ラベルに印刷します。\n"
+                        "                                 --start で1枚目のシートの何枚目のラベルから始めるかを指定します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintLabels(c, QStringLiteral("1"), error); }},
         {"label", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, "position",
+         QStringLiteral("グループ 名前 --position 位置\n"
+                        "                                 1件を指定した位置のラベルに印刷します（0でシートすべて）。"),
          [](print::PrintContext &c, QString *error) { return print::PrintLabels(c, QStringLiteral("0"), error); }},
         {"list", {QStringLiteral("GROUP")}, false, nullptr,
+         QStringLiteral("グループ                    チェックONのデータをA4紙に一覧で印刷します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintDataList(c, 1, error); }},
         {"sheet", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, nullptr,
+         QStringLiteral("グループ 名前              1件のすべての項目をA4紙1枚に印刷します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintDataSheet(c, error); }},
     };
     return table;
@@ -129,24 +136,21 @@ bool isPrintCommand(const QStringList &arguments)
 
 QString printCommandHelp()
 {
-    return QStringLiteral(
-        "使い方: tivr [--data-root フォルダ] print コマンド 引数... (--pdf 出力.pdf | --printer キュー名)\n"
-        "\n"
-        "ウィンドウを開かずに印刷します。住所録を開いたままでも使えます。\n"
-        "設定（ラベルの寸法・フォント・余白など）は住所録の設定ファイル tiv13.ini から読みます。\n"
-        "\n"
-        "コマンド:\n"
-        "  labels グループ [--start 位置]   チェックON（■）のデータをすべて宛名ラベルに印刷します。\n"
-        "                                 --start で1枚目のシートの何枚目のラベルから始めるかを指定します。\n"
-        "  label グループ 名前 --position 位置\n"
-        "                                 1件を指定した位置のラベルに印刷します（0でシートすべて）。\n"
-        "  list グループ                    チェックONのデータをA4紙に一覧で印刷します。\n"
-        "  sheet グループ 名前              1件のすべての項目をA4紙1枚に印刷します。\n"
-        "\n"
-        "グループ: グループの番号（0〜59）。名前: グループのフォルダにあるデータのファイル名（「■山田  太郎」など）。\n"
-        "\n"
-        "結果: 終了コード0。エラーのときは標準エラー出力にメッセージを表示し、\n"
-        "引数の誤りは2、グループやデータが見つからないときは3、出力できないときは1で終わります。\n");
+    QString commands;
+    for (const Subcommand &c : subcommands())
+        commands += QStringLiteral("  ") + QLatin1String(c.name) + QLatin1Char(' ') + c.help + QLatin1Char('\n');
+    return QStringLiteral("使い方: tivr [--data-root フォルダ] print コマンド 引数... (--pdf 出力.pdf | --printer キュー名)\n"
+                          "\n"
+                          "ウィンドウを開かずに印刷します。住所録を開いたままでも使えます。\n"
+                          "設定（ラベルの寸法・フォント・余白など）は住所録の設定ファイル tiv13.ini から読みます。\n"
+                          "\n"
+                          "コマンド:\n") +
+           commands +
+           QStringLiteral("\n"
+                          "グループ: グループの番号（0〜59）。名前: グループのフォルダにあるデータのファイル名（「■山田  太郎」など）。\n"
+                          "\n"
+                          "結果: 終了コード0。エラーのときは標準エラー出力にメッセージを表示し、\n"
+                          "引数の誤りは2、グループやデータが見つからないときは3、出力できないときは1で終わります。\n");
 }
 
 int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &places, print::PrinterSystem &printers,

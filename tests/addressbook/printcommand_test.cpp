@@ -167,6 +167,15 @@ TEST_F(PrintCommandTest, ErrorsSayWhatIsWrongInJapaneseWithTheirStatus)
     }
 }
 
+TEST_F(PrintCommandTest, HelpNamesEveryCommandAndItsOptions)
+{
+    ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("--help")}), 0);
+    for (const char *word : {"labels", "label", "list", "sheet", "--start", "--position", "--pdf", "--printer",
+                             "--data-root"})
+        EXPECT_TRUE(out.contains(QLatin1String(word))) << word;
+    EXPECT_TRUE(err.isEmpty());
+}
+
 TEST_F(PrintCommandTest, NoMarkedEntryWritesNoFile)
 {
     ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("3"), QStringLiteral("--pdf"),
