@@ -1,19 +1,29 @@
 // tivr, the address book.
 #include "addressbook/addressbook.h"
 #include "addressbook/listactions.h"
+#include "addressbook/printcommand.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
+#include "addressbook/ui/printwiring.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
 #include "platform/singleinstance.h"
 #include "platform/translation.h"
+#include "print/qtprinters.h"
 #include "store/datafolder.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // "tivr print ...": the batch print, without a window and beside a running copy.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (addressbook::isPrintCommand(arguments))
+        return addressbook::runPrintCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     platform::installJapaneseTranslation(app);
 
@@ -32,6 +42,8 @@ int main(int argc, char **argv)
     addressbook::ListActions listActions(book);
     addressbook::ui::MainWindow window(book);
     addressbook::ui::ListWiring listWiring(window, listActions);
+    print::QtPrinterSystem printers;
+    addressbook::ui::PrintWiring printWiring(window, printers);
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;

@@ -7,8 +7,12 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class QGlyphRun;
+class QWidget;
 
 namespace print {
 
@@ -66,6 +70,30 @@ public:
     virtual bool endDocument() = 0;
 
     virtual QString errorText() const = 0;
+};
+
+// The machine's printers: their list, the current one, their properties, and a job's printer for
+// a queue or a PDF file.
+class PrinterSystem
+{
+public:
+    virtual ~PrinterSystem() = default;
+
+    // The device names of the installed printers, in the platform's order.
+    virtual QStringList printerNames() const = 0;
+    // The current printer's device name (at first the system's default; empty when there is none).
+    virtual QString currentPrinter() const = 0;
+    // Makes a listed printer current for the rest of the run; an unlisted name changes nothing.
+    virtual void setCurrentPrinter(const QString &name) = 0;
+    // Opens the printer's own properties, modal to `parent`. What the user sets there holds for
+    // the jobs of this run on that printer.
+    virtual void showProperties(const QString &name, QWidget *parent) = 0;
+
+    // A printer for a job on the named queue; its beginDocument fails when there is no such queue.
+    virtual std::unique_ptr<Printer> makePrinter(const QString &name) = 0;
+    // A printer writing a PDF file with zero margins, so its coordinates are the paper's. The file
+    // appears only when the job has output.
+    virtual std::unique_ptr<Printer> makePdfPrinter(const QString &path) = 0;
 };
 
 } // namespace print

@@ -8,6 +8,7 @@
 #include "tool/importtemplate.h"
 #include "tool/toolmessages.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,38 +36,48 @@ struct Arguments
 Arguments parse(const QStringList &args)
 {
     Arguments a;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto value = [&](const QString &option) -> QString {
-            if (arg.startsWith(option + QLatin1Char('=')))
-                return arg.mid(option.size() + 1);
-            if (i + 1 < args.size())
-                return args[++i];
-            a.error = option + QStringLiteral(" の後に値を指定して下さい");
-            return QString();
-        };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            a.help = true;
-        } else if (arg == QLatin1String("--marked")) {
-            a.marked = true;
-        } else if (arg == QLatin1String("--data-root") || arg.startsWith(QLatin1String("--data-root="))) {
-            a.dataRoot = value(QStringLiteral("--data-root"));
-        } else if (arg == QLatin1String("--on-match") || arg.startsWith(QLatin1String("--on-match="))) {
-            const QString v = value(QStringLiteral("--on-match"));
-            if (v == QLatin1String("overwrite"))
-                a.onMatch = OnMatch::Overwrite;
-            else if (v == QLatin1String("number"))
-                a.onMatch = OnMatch::Number;
-            else if (a.error.isEmpty())
-                a.error = QStringLiteral("--on-match には overwrite か number を指定して下さい");
-        } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
-            a.error = QStringLiteral("不明なオプションです: ") + arg;
-        } else {
-            a.positional.append(arg);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption marked(QStringLiteral("marked"));
+    const QCommandLineOption dataRoot(QStringLiteral("data-root"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption onMatch(QStringLiteral("on-match"), QString(), QStringLiteral("overwrite|number"));
+    parser.addOptions({help, marked, dataRoot, onMatch});
+    if (!parser.parse(QStringList{QStringLiteral("kolvo")} + args)) {
+        // Qt's own texts are English: say it in the program's words.
+        const QStringList known = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("marked"),
+                                   QStringLiteral("data-root"), QStringLiteral("on-match")};
+        for (const QString &arg : args) {
+            if (!arg.startsWith(QLatin1Char('-')) || arg.size() < 2 || arg == QLatin1String("--"))
+                continue;
+            const QString name = arg.section(QLatin1Char('='), 0, 0).mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+            if (!known.contains(name)) {
+                a.error = QStringLiteral("不明なオプションです: ") + arg;
+                return a;
+            }
+            if ((name == QLatin1String("data-root") || name == QLatin1String("on-match")) && !arg.contains(QLatin1Char('=')) &&
+                args.last() == arg) {
+                a.error = QStringLiteral("--") + name + QStringLiteral(" の後に値を指定して下さい");
+                return a;
+            }
         }
-        if (!a.error.isEmpty())
-            break;
+        a.error = parser.errorText();
+        return a;
     }
+    a.help = parser.isSet(help);
+    a.marked = parser.isSet(marked);
+    a.dataRoot = parser.value(dataRoot);
+    if (parser.isSet(onMatch)) {
+        const QString v = parser.value(onMatch);
+        if (v == QLatin1String("overwrite"))
+            a.onMatch = OnMatch::Overwrite;
+        else if (v == QLatin1String("number"))
+            a.onMatch = OnMatch::Number;
+        else
+            a.error = QStringLiteral("--on-match には overwrite か number を指定して下さい");
+    }
+    a.positional = parser.positionalArguments();
     return a;
 }
 

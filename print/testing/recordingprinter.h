@@ -2,13 +2,15 @@
 // A printer that records every drawing call with its position, for layout tests. Text width is
 // measured with the same font metrics the real back ends use, scaled to millimetres, so x moves
 // as it does on paper; line height likewise.
-#include "print/printerposition.h"
+#include "print/printerstate.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QVector>
+
+#include <memory>
 
 namespace print::testing {
 
@@ -24,9 +26,11 @@ struct RecordedItem
     QVector<quint32> glyphs;      // Glyphs
     QVector<QPointF> positions;   // Glyphs, in mm
     int page = 0;
+
+    bool operator==(const RecordedItem &) const = default;
 };
 
-class RecordingPrinter : public PrinterWithPosition
+class RecordingPrinter : public PrinterState
 {
 public:
     QVector<RecordedItem> items;
@@ -44,14 +48,8 @@ public:
         return true;
     }
     QSizeF printableSize() const override { return printable; }
-
     void printText(const QString &text, bool endLine) override
     {
-        QFont f(font_);
-        f.setPointSizeF(size_ > 0 ? size_ : 10);
-        QFontMetricsF fm(f);
-        // The metrics are in pixels at the font's resolution.
-        const double mmPerUnit = 25.4 / fm.fontDpi();
         if (!text.isEmpty()) {
             RecordedItem it{RecordedItem::Kind::Text};
             it.text = text;
@@ -62,12 +60,8 @@ public:
             it.page = page;
             items.push_back(it);
         }
-        if (endLine) {
-            x_ = 0;
-            y_ += fm.height() * mmPerUnit;
-        } else {
-            x_ += fm.horizontalAdvance(text) * mmPerUnit;
-        }
+        // The same measures as the on-screen measure and the real back ends.
+        moveAfter(metrics(), text, endLine);
     }
     void setLineStyle(LineStyle style) override { style_ = style; }
     void drawLine(QPointF a, QPointF b) override { push(RecordedItem::Kind::Line, a, b); }
@@ -117,6 +111,66 @@ private:
         items.push_back(it);
     }
     LineStyle style_ = LineStyle::Solid;
+};
+
+// A printer system with a scripted list of printers. Every printer it makes records into one
+// RecordingPrinter owned by the system, so a test looks at `job` after the print.
+class RecordingPrinterSystem : public PrinterSystem
+{
+public:
+    QStringList names;
+    QString current;
+    std::vector<QString> propertiesShown; // printer names, in order
+    std::vector<QString> made;            // "queue:NAME" or "pdf:PATH", in order
+    RecordingPrinter job;
+
+    QStringList printerNames() const override { return names; }
+    QString currentPrinter() const override { return current; }
+    void setCurrentPrinter(const QString &name) override
+    {
+        if (names.contains(name))
+            current = name;
+    }
+    void showProperties(const QString &name, QWidget *) override { propertiesShown.push_back(name); }
+    std::unique_ptr<Printer> makePrinter(const QString &name) override
+    {
+        made.push_back(QStringLiteral("queue:") + name);
+        return std::make_unique<Forward>(job);
+    }
+    std::unique_ptr<Printer> makePdfPrinter(const QString &path) override
+    {
+        made.push_back(QStringLiteral("pdf:") + path);
+        return std::make_unique<Forward>(job);
+    }
+
+private:
+    // Hands every call to the shared recording.
+    class Forward : public Printer
+    {
+    public:
+        explicit Forward(RecordingPrinter &to) : to_(to) {}
+        bool beginDocument(const PageSetup &s) override { return to_.beginDocument(s); }
+        QSizeF printableSize() const override { return to_.printableSize(); }
+        void setFontName(const QString &n) override { to_.setFontName(n); }
+        QString fontName() const override { return to_.fontName(); }
+        void setFontSize(double p) override { to_.setFontSize(p); }
+        double fontSize() const override { return to_.fontSize(); }
+        double currentX() const override { return to_.currentX(); }
+        double currentY() const override { return to_.currentY(); }
+        void setCurrentX(double mm) override { to_.setCurrentX(mm); }
+        void setCurrentY(double mm) override { to_.setCurrentY(mm); }
+        void printText(const QString &t, bool e) override { to_.printText(t, e); }
+        void setLineStyle(LineStyle s) override { to_.setLineStyle(s); }
+        void drawLine(QPointF a, QPointF b) override { to_.drawLine(a, b); }
+        void drawRect(QPointF a, QPointF b) override { to_.drawRect(a, b); }
+        void drawGlyphRun(const QGlyphRun &r) override { to_.drawGlyphRun(r); }
+        void newPage() override { to_.newPage(); }
+        bool endDocument() override { return to_.endDocument(); }
+        QString errorText() const override { return to_.errorText(); }
+
+    private:
+        RecordingPrinter &to_;
+    };
 };
 
 } // namespace print::testing

@@ -33,12 +33,8 @@ void PainterPrinter::printText(const QString &text, bool endLine)
         painter_.drawText(QPointF(x_ * scale_, y_ * scale_ + fm.ascent()), text);
         painter_.restore();
     }
-    if (endLine) {
-        x_ = 0;
-        y_ += fm.height() / scale_;
-    } else {
-        x_ += fm.horizontalAdvance(text) / scale_;
-    }
+    // Positions move by the same size-exact measure as on paper.
+    moveAfter(metrics(), text, endLine);
 }
 
 void PainterPrinter::applyPen()

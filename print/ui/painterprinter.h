@@ -2,13 +2,13 @@
 // A Printer that paints on a QPainter at a given scale: the address printer's preview draws the
 // card through it with the same layout code that prints. Millimetres on the page become
 // pixels at pixelsPerMm, from the painter's current origin.
-#include "print/printerposition.h"
+#include "print/printerstate.h"
 
 #include <QPainter>
 
 namespace print::ui {
 
-class PainterPrinter : public PrinterWithPosition
+class PainterPrinter : public PrinterState
 {
 public:
     PainterPrinter(QPainter &painter, double pixelsPerMm);
