@@ -18,6 +18,7 @@ ListActions::ListActions(AddressBook &book, QObject *parent) : QObject(parent), 
         Q_EMIT historyChanged();
     };
     book_.toggleMarkHook = [this](int) { toggleCheck(); };
+    book_.openReceivedLine = [this](const QString &line) { openReceivedLine(line); };
     book_.resortHook = [this] { resort(); };
 }
 
@@ -26,6 +27,7 @@ ListActions::~ListActions()
     book_.addHistory = nullptr;
     book_.removeHistory = nullptr;
     book_.toggleMarkHook = nullptr;
+    book_.openReceivedLine = nullptr;
     book_.resortHook = nullptr;
 }
 
