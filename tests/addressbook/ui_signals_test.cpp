@@ -3,6 +3,7 @@
 // shortcut boxes.
 #include "addressbook/addressbook.h"
 #include "addressbook/listactions.h"
+#include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/signalwiring.h"
@@ -11,6 +12,7 @@
 #include "platform/testing/recordingdesktop.h"
 #include "platform/testing/scriptedprompter.h"
 #include "platform/windowsignal.h"
+#include "print/ui/settingspanel.h"
 #include "store/datafolder.h"
 #include "store/exchangefiles.h"
 #include "store/recordnames.h"
@@ -213,9 +215,14 @@ TEST_F(SignalsWindowTest, AltF11OpensTheRequestedEntryThroughTheHistory)
     EXPECT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("佐藤")), 3));
     EXPECT_FALSE(window->settingsPanel()->isVisible());
     EXPECT_EQ(historyLines().value(0), wanted);
-    // The real keys do the same; an equal line is not removed.
+    // The real keys do the same. Opening the entry records it as every opening does, so a line
+    // equal to it stays once; a received line with an older group name stays beside it.
     QTest::keyClick(window->fileList(), Qt::Key_F11, Qt::AltModifier);
-    EXPECT_EQ(historyLines().mid(0, 2), (QStringList{wanted, wanted}));
+    EXPECT_EQ(historyLines().count(wanted), 1);
+    const QString stale = QStringLiteral("佐藤   [3:旧名]");
+    exchange(store::kCalendarRequestFile, {stale});
+    wiring->receiveSignal(QStringLiteral("122_4"));
+    EXPECT_EQ(historyLines().mid(0, 2), (QStringList{wanted, stale}));
     const QStringList lines = historyLines();
 
     // A line that names no entry, or no group, is told and changes nothing else.

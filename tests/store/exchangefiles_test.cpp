@@ -100,7 +100,7 @@ TEST(ExchangeFiles, ShortMissingAndHostileFilesReadAsNothing)
 
     // Binary junk with NULs, lone LFs and bytes code page 932 cannot decode still reads as
     // lines, each undecodable byte one replacement character, without overrunning anything.
-    QByteArray junk("\x81\r\n\0\xFD\xA0ab\ncd\r", 13);
+    QByteArray junk("\x81\r\n\0\xFD\xA0" "ab\ncd\r", 13);
     for (int i = 0; i < 30; ++i)
         junk += QByteArray(1, char(0xFF - i)) + "\r\n";
     dir.writeBytes(QStringLiteral("tiv5r.sys"), junk);
