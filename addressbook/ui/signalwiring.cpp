@@ -57,8 +57,8 @@ SignalWiring::SignalWiring(MainWindow &window)
 
 SignalWiring::~SignalWiring()
 {
+    // The window is being destroyed around us: only our own hooks are undone here.
     qApp->removeEventFilter(this);
-    window_.vapp5Hook = nullptr;
 }
 
 bool SignalWiring::listening() const

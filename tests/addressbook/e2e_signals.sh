@@ -24,17 +24,9 @@ if [ "${E2E_INNER:-}" != 1 ]; then
     cp "$TIVR" "$WORK/marbello/tivr"
     printf '#!/bin/sh\nexit 0\n' > "$WORK/marbello/rumox"
     chmod 755 "$WORK/marbello/rumox"
-    for attempt in 1 2 3; do
-        OUT=$(E2E_INNER=1 WORK="$WORK" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" \
-            XDG_CONFIG_HOME="$WORK/home/.config" \
-            xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$WORK/marbello/tivr" "$SIGNAL" "$STANDIN" "$SHOTS" 2>&1)
-        RC=$?
-        echo "$OUT"
-        case "$OUT" in *"ok: "*|*"FAIL: "*) exit $RC ;; esac
-        echo "(attempt $attempt: the X server did not start; trying again)"
-        sleep 1
-    done
-    exit 1
+    export WORK HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/home/.config"
+    . "$(dirname "$0")/../support/e2e_xvfb.sh"
+    e2e_under_xvfb "$0" "$WORK/marbello/tivr" "$SIGNAL" "$STANDIN" "$SHOTS"
 fi
 
 unset QT_QPA_PLATFORM
@@ -95,8 +87,8 @@ iconv -f CP932 -t UTF-8 "$FILE" | grep -q "^06-1234-5678" || fail "the filed ent
 handed_entry "北野次郎" "京都府京都市"
 START=$(date +%s%N)
 timeout 10 "$TIVR" vapp5; RC=$?
-MS=$(( ($(date +%s%N) - START) / 1000000 ))
-[ "$RC" = 0 ] && [ "$MS" -lt 5000 ] || fail "tivr vapp5: status $RC after $MS ms"
+VAPP5_MS=$(( ($(date +%s%N) - START) / 1000000 ))
+[ "$RC" = 0 ] && [ "$VAPP5_MS" -lt 5000 ] || fail "tivr vapp5: status $RC after $VAPP5_MS ms"
 [ "$(visible "^Marbello\[")" = 1 ] || fail "tivr vapp5 showed a window"
 save_entry "北野次郎"
 
@@ -125,5 +117,5 @@ case "$SELECTED" in "梅田花子   [0:"*"]") ;; *) fail "pSelect.sys starts wit
 
 kill "${PIDS[@]}" 2>/dev/null
 wait 2>/dev/null
-echo "ok: hand-over by signal and by vapp5, Alt+F11, calendar send; second copy in ${MS} ms"
+echo "ok: hand-over by signal and by vapp5 (${VAPP5_MS} ms), Alt+F11, calendar send; second copy in ${MS} ms"
 exit 0

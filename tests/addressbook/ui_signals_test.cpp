@@ -53,11 +53,11 @@ protected:
         QDir().mkpath(dir.path(QStringLiteral("programs")));
         store::EnsureDataLayout(book.dataRoot());
     }
-    void open()
+    void open(const QStringList &arguments = {})
     {
         window = std::make_unique<MainWindow>(book);
         lists = std::make_unique<ui::ListWiring>(*window, actions);
-        ASSERT_TRUE(window->startUp({}));
+        ASSERT_TRUE(window->startUp(arguments));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -185,6 +185,22 @@ TEST_F(SignalsWindowTest, ShiftF12ShowsTheHandedEntryDetachedByKeyAndBySignal)
         wiring->receiveSignal(text);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("上田"));
     EXPECT_TRUE(prompter.calls().empty());
+}
+
+TEST_F(SignalsWindowTest, StartedWithVapp5TheHandedEntryIsShownDetached)
+{
+    handedEntry(QStringLiteral("梅田"), {QStringLiteral("[TextEnd]"), QString(), QStringLiteral("殿")});
+    open({QStringLiteral("vapp5")});
+    EXPECT_EQ(book.field(store::Name1), QStringLiteral("梅田"));
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田1,2"));
+    EXPECT_EQ(window->honorificBox(0)->currentText(), QStringLiteral("様"));
+    EXPECT_EQ(window->honorificBox(1)->currentText(), QStringLiteral("殿"));
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
+    EXPECT_TRUE(book.writeSuspended());
+    // Saved by the user, it becomes an entry of the group.
+    book.SaveEntry();
+    EXPECT_EQ(book.fileG().size(), 1);
+    EXPECT_EQ(store::ReadRecordFile(book.currentRecordPath())[store::Address1], QStringLiteral("大阪府大阪市北区梅田1,2"));
 }
 
 TEST_F(SignalsWindowTest, ASignalOverTheSocketRunsBeforeTheSenderGoesOn)
