@@ -5,7 +5,9 @@
 #    new entry, which the 保存 button then files;
 #  - Alt+F11 opens an entry through the history line of pSelectCWreq.sys;
 #  - Ctrl+F11 shows the calendar panel for a stand-in calendar, and its send button writes
-#    pSelect.sys and signals the stand-in.
+#    pSelect.sys and signals the stand-in;
+#  - Shift+F11: the send starts the first calendar program from tivr's folder, waits for its
+#    window and signals it.
 # Usage: e2e_signals.sh TIVR MARBELLO_SIGNAL SIGNAL_STANDIN [SHOT_DIR]
 set -u
 TIVR=${1:?path to tivr}
@@ -16,6 +18,8 @@ if [ "${E2E_INNER:-}" != 1 ]; then
     for tool in xvfb-run xdotool iconv; do
         command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }
     done
+    STANDIN=$(readlink -f "$STANDIN")
+    SIGNAL=$(readlink -f "$SIGNAL")
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
     mkdir -p "$WORK/home" "$WORK/run" "$WORK/marbello"
@@ -23,7 +27,9 @@ if [ "${E2E_INNER:-}" != 1 ]; then
     # The program folder holds tivr and the second calendar program, as an installation would.
     cp "$TIVR" "$WORK/marbello/tivr"
     printf '#!/bin/sh\nexit 0\n' > "$WORK/marbello/rumox"
-    chmod 755 "$WORK/marbello/rumox"
+    # The first calendar program: a stand-in window of the calendar's title.
+    printf '#!/bin/sh\nexec "%s" "Dorvalis[Wendaloomアプリ]" "%s"\n' "$STANDIN" "$WORK/first.log" > "$WORK/marbello/rumo"
+    chmod 755 "$WORK/marbello/rumox" "$WORK/marbello/rumo"
     export WORK HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/home/.config"
     . "$(dirname "$0")/../support/e2e_xvfb.sh"
     e2e_under_xvfb "$0" "$WORK/marbello/tivr" "$SIGNAL" "$STANDIN" "$SHOTS"
@@ -115,7 +121,18 @@ SELECTED=$(iconv -f CP932 -t UTF-8 "$EXCHANGE/pSelect.sys" | head -1 | tr -d '\r
 case "$SELECTED" in "梅田花子   [0:"*"]") ;; *) fail "pSelect.sys starts with '$SELECTED', not the requested entry" ;; esac
 [ "$(wc -l < "$EXCHANGE/pSelect.sys")" = 3 ] || fail "pSelect.sys is not three lines"
 
+# Shift+F11: the first calendar is started from tivr's folder, waited for, then signalled.
+"$SIGNAL" "$CAPTION" 122_1 || fail "marbello-signal 122_1 ended with $?"
+sleep 0.3
+xdotool mousemove 398 32 click 1
+wait_for 15 windows "^アドレスデータを送る" -ge 1 || fail "no question before the send to the first calendar"
+xdotool key Return
+wait_for 10 grep -q 123_1 "$WORK/first.log" 2>/dev/null || fail "the first calendar got no signal"
+FIRST_PID=$(sed -n 's/^listening //p' "$WORK/first.log")
+[ -n "$FIRST_PID" ] && PIDS+=("$FIRST_PID")
+[ "$(grep -v listening "$WORK/first.log" | tr '\n' ' ')" = "front 123_1 " ] || fail "first calendar log: $(cat "$WORK/first.log")"
+
 kill "${PIDS[@]}" 2>/dev/null
 wait 2>/dev/null
-echo "ok: hand-over by signal and by vapp5 (${VAPP5_MS} ms), Alt+F11, calendar send; second copy in ${MS} ms"
+echo "ok: hand-over by signal and by vapp5 (${VAPP5_MS} ms), Alt+F11, sends to both calendars; second copy in ${MS} ms"
 exit 0

@@ -22,6 +22,6 @@ int main(int argc, char **argv)
     receiver.onFront = [&] { log("front"); };
     if (!receiver.listen(args[1]))
         return 1;
-    log("listening");
+    log("listening " + QByteArray::number(QCoreApplication::applicationPid()));
     return app.exec();
 }
