@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace platform { class SingleInstance; }
+namespace platform {
+class SingleInstance;
+}
 
 namespace addressbook {
 

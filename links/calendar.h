@@ -9,7 +9,7 @@
 namespace platform {
 class Desktop;
 class Prompter;
-}
+} // namespace platform
 
 namespace links {
 
@@ -30,19 +30,20 @@ struct CalendarContext
 };
 
 enum class CalendarOutcome {
-    NoHistory,       // the message to choose an entry first; nothing written
-    InstallOffered,  // the calendar program is missing
-    Cancelled,       // the user cancelled the question
-    NoWindow,        // the second calendar's window is gone: ended silently
-    NeverAppeared,   // the first calendar's window did not appear in time: told so
-    Sent,            // the calendar was signalled
+    NoHistory,      // the message to choose an entry first; nothing written
+    InstallOffered, // the calendar program is missing
+    Cancelled,      // the user cancelled the question
+    NoWindow,       // the second calendar's window is gone: ended silently
+    NeverAppeared,  // the first calendar's window did not appear in time: told so
+    Sent,           // the calendar was signalled
 };
 
 // The send button CommandOp(27). hidePanel hides PictureSelect (left button only);
 // activateMain brings the main window back after a right-button send.
 CalendarOutcome SendToCalendar(const CalendarContext &context, const QString &newestHistoryLine,
                                const QString &secondCalendarTitle, bool rightButton,
-                               const std::function<void()> &hidePanel, const std::function<void()> &activateMain);
+                               const std::function<void()> &hidePanel,
+                               const std::function<void()> &activateMain);
 
 // The messages of the send.
 QString calendarChooseFirstText();

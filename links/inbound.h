@@ -5,7 +5,9 @@
 
 #include <optional>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace links {
 

@@ -7,7 +7,7 @@
 namespace platform {
 class Desktop;
 class Prompter;
-}
+} // namespace platform
 
 namespace links {
 

@@ -63,14 +63,16 @@ bool offerInstall(platform::Prompter &prompter, platform::Desktop &desktop, cons
 InstallOffer toolInstallOffer(const QString &caption)
 {
     return {platform::Prompter::Icon::None, caption,
-            QStringLiteral("Travik をインストールする必要があります。") + kCrLf + QStringLiteral("インストールしますか？")};
+            QStringLiteral("Travik をインストールする必要があります。") + kCrLf +
+                QStringLiteral("インストールしますか？")};
 }
 
 InstallOffer calendarInstallOffer(int majorVersion)
 {
     return {platform::Prompter::Icon::Warning, QStringLiteral("[Wendaloomアプリ]"),
-            QStringLiteral("DorvalisVer") + QString::number(majorVersion) + QStringLiteral(" がインストールされていません") +
-                kCrLf + QStringLiteral("DorvalisはWendaloomホームページからダウンロードしていただけます") + kCrLf +
+            QStringLiteral("DorvalisVer") + QString::number(majorVersion) +
+                QStringLiteral(" がインストールされていません") + kCrLf +
+                QStringLiteral("DorvalisはWendaloomホームページからダウンロードしていただけます") + kCrLf +
                 QStringLiteral("インストールしますか？")};
 }
 
@@ -78,8 +80,7 @@ QString webPageTarget(const QString &url)
 {
     // Only a complete web address goes to the browser; anything else would be taken for a
     // local file or a program by the desktop's handler.
-    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
-        return url;
+    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"))) return url;
     return kHomePage;
 }
 

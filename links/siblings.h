@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform { class Desktop; }
+namespace platform {
+class Desktop;
+}
 
 namespace links {
 
@@ -16,8 +18,8 @@ inline const QString kHomePage = QStringLiteral("https://www.wendaloom.example/"
 
 struct SiblingProgram
 {
-    QString displayName;  // also the start of its window title
-    QString executable;   // base name in the program's folder
+    QString displayName; // also the start of its window title
+    QString executable;  // base name in the program's folder
     QStringList arguments;
 };
 

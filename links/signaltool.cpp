@@ -31,7 +31,8 @@ int main(int argc, char **argv)
         result = platform::sendWindowSignal(args[0], text.bytes);
     }
     switch (result) {
-    case platform::SignalResult::Handled: return 0;
+    case platform::SignalResult::Handled:
+        return 0;
     case platform::SignalResult::NoWindow:
         std::fputs("marbello-signal: no window with this title\n", stderr);
         return 1;

@@ -38,17 +38,17 @@ QString windowKey(const QString &title);
 QString signalSocketPath(const QString &title, const QString &folder = QString());
 
 enum class SignalResult {
-    Handled,   // the window ran the request and answered
-    NoWindow,  // no window with this title listens
-    Refused,   // the window refused the request
-    NoAnswer,  // the window took the request but did not answer in time
+    Handled,  // the window ran the request and answered
+    NoWindow, // no window with this title listens
+    Refused,  // the window refused the request
+    NoAnswer, // the window took the request but did not answer in time
 };
 
 // Sends `text` (code page 932 bytes, without the NUL, which is added) to the window with the
 // exact title and waits up to timeoutMs for its answer. Blocks the calling thread; uses no
 // event loop.
-SignalResult sendWindowSignal(const QString &title, const QByteArray &text, int timeoutMs = kSignalAnswerWaitMs,
-                              const QString &folder = QString());
+SignalResult sendWindowSignal(const QString &title, const QByteArray &text,
+                              int timeoutMs = kSignalAnswerWaitMs, const QString &folder = QString());
 // Asks the window with the exact title to come to the front, waiting for it to answer.
 SignalResult bringWindowToFront(const QString &title, int timeoutMs = kSignalAnswerWaitMs,
                                 const QString &folder = QString());

@@ -24,22 +24,18 @@ std::optional<QStringList> readExchangeLines(const QString &path)
 {
     // A link to a regular file is followed; a device, a pipe or a folder is not an exchange file.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kExchangeFileLimit)
-        return std::nullopt;
+    if (!info.isFile() || info.size() > kExchangeFileLimit) return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.read(kExchangeFileLimit + 1);
-    if (bytes.size() > kExchangeFileLimit)
-        return std::nullopt;
+    if (bytes.size() > kExchangeFileLimit) return std::nullopt;
     return splitLines(decodeCp932(bytes));
 }
 
 std::optional<HandedRecord> ReadHandedRecord(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines || lines->size() < kHandedFieldLines)
-        return std::nullopt;
+    if (!lines || lines->size() < kHandedFieldLines) return std::nullopt;
     HandedRecord out;
     AddressRecord &r = out.record;
     for (int i = PostalCode; i <= Memo1; ++i)
@@ -54,8 +50,7 @@ std::optional<HandedRecord> ReadHandedRecord(const QString &path)
     }
     if (i < lines->size()) {
         auto honorific = [](const QString &h) {
-            if (h.isEmpty())
-                return kDefaultHonorific;
+            if (h.isEmpty()) return kDefaultHonorific;
             return h == QLatin1String("-") ? QString() : h;
         };
         r.honorific1 = honorific((*lines)[i]);
@@ -68,16 +63,14 @@ std::optional<HandedRecord> ReadHandedRecord(const QString &path)
 std::optional<QString> ReadFirstExchangeLine(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines || lines->isEmpty() || lines->first().isEmpty())
-        return std::nullopt;
+    if (!lines || lines->isEmpty() || lines->first().isEmpty()) return std::nullopt;
     return lines->first();
 }
 
 std::optional<PostalAnswer> ReadPostalAnswer(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines)
-        return std::nullopt;
+    if (!lines) return std::nullopt;
     return PostalAnswer{lines->value(0), lines->value(1)};
 }
 

@@ -11,11 +11,11 @@
 
 namespace store {
 
-inline const QString kHandedRecordFile = QStringLiteral("tiv5r.sys");        // an entry handed back
-inline const QString kCalendarWindowFile = QStringLiteral("pSelectCW.sys");  // the second calendar's title
+inline const QString kHandedRecordFile = QStringLiteral("tiv5r.sys");           // an entry handed back
+inline const QString kCalendarWindowFile = QStringLiteral("pSelectCW.sys");     // the second calendar's title
 inline const QString kCalendarRequestFile = QStringLiteral("pSelectCWreq.sys"); // an entry to show
-inline const QString kPostalAnswerFile = QStringLiteral("snpC.sys");         // postal code search result
-inline const QString kCalendarSelectionFile = QStringLiteral("pSelect.sys"); // written for the calendar
+inline const QString kPostalAnswerFile = QStringLiteral("snpC.sys");            // postal code search result
+inline const QString kCalendarSelectionFile = QStringLiteral("pSelect.sys");    // written for the calendar
 
 // Exchange files above this size are not read at all.
 inline constexpr qint64 kExchangeFileLimit = 4 * 1024 * 1024;
@@ -29,7 +29,7 @@ std::optional<QStringList> readExchangeLines(const QString &path);
 // "様", "-" none). "#$%&" in any of these lines stands for ",".
 struct HandedRecord
 {
-    AddressRecord record;     // Memo2 empty
+    AddressRecord record; // Memo2 empty
     bool honorificsGiven = false;
 };
 // nullopt when the file is missing or ends before line 23.

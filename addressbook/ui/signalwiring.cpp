@@ -39,9 +39,7 @@ SignalWiring::SignalWiring(MainWindow &window)
 
     receiver_ = new platform::SignalReceiver(this);
     receiver_->onSignal = [this](const QByteArray &text) { receiveSignal(store::decodeCp932(text)); };
-    receiver_->onFront = [this] {
-        bringToNormal();
-    };
+    receiver_->onFront = [this] { bringToNormal(); };
     receiver_->listen(kCaption);
 
     // The window previews key presses: the keys of the table act from every control.
@@ -75,36 +73,45 @@ void SignalWiring::receiveSignal(const QString &text)
 {
     // The caption's change runs the parser; "SEND" itself is ignored by it.
     mailbox_->setText(text);
-    if (const auto key = links::parseKeySignal(text))
-        runKey(*key);
+    if (const auto key = links::parseKeySignal(text)) runKey(*key);
     mailbox_->setText(links::kMailboxIdle);
 }
 
 void SignalWiring::runKey(links::KeySignal key)
 {
     switch (links::keyAction(key)) {
-    case KeyAction::ReceiveRecord: receiveRecord(); break;
-    case KeyAction::ShowCalendarFirst: showCalendar(false); break;
-    case KeyAction::ShowCalendarSecond: showCalendar(true); break;
-    case KeyAction::OpenRequestedEntry: openRequestedEntry(); break;
-    case KeyAction::PostalCodeFromSearch: postalCodeFromSearch(); break;
-    case KeyAction::FocusSearch: focusSearchBox(); break;
-    case KeyAction::None: break;
+    case KeyAction::ReceiveRecord:
+        receiveRecord();
+        break;
+    case KeyAction::ShowCalendarFirst:
+        showCalendar(false);
+        break;
+    case KeyAction::ShowCalendarSecond:
+        showCalendar(true);
+        break;
+    case KeyAction::OpenRequestedEntry:
+        openRequestedEntry();
+        break;
+    case KeyAction::PostalCodeFromSearch:
+        postalCodeFromSearch();
+        break;
+    case KeyAction::FocusSearch:
+        focusSearchBox();
+        break;
+    case KeyAction::None:
+        break;
     }
 }
 
 bool SignalWiring::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &window_)
-        return QObject::eventFilter(watched, event);
+    if (!widget || widget->window() != &window_) return QObject::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     const auto key = links::keySignalOf(keyEvent->key(), keyEvent->modifiers());
     // Ctrl+F is the window's own shortcut and never arrives here as a key press.
-    if (!key || links::keyAction(*key) == KeyAction::None)
-        return QObject::eventFilter(watched, event);
+    if (!key || links::keyAction(*key) == KeyAction::None) return QObject::eventFilter(watched, event);
     runKey(*key);
     return true;
 }
@@ -125,12 +132,10 @@ void SignalWiring::readHandedRecord()
     book_.setWriteSuspended(true);
     book_.setCurrentRecordPath(QString());
     const auto handed = store::ReadHandedRecord(exchangeFile(store::kHandedRecordFile));
-    if (!handed)
-        return;
+    if (!handed) return;
     // The picture belongs to the entry the editor showed before; the handed entry has none yet,
     // and a later save must not file the old picture under the new name.
-    if (picture::RecordPicture *picture = book_.recordPicture())
-        picture->clear();
+    if (picture::RecordPicture *picture = book_.recordPicture()) picture->clear();
     // Written nowhere: the editor shows a new entry until the user saves it.
     for (int i = store::PostalCode; i <= store::Memo1; ++i)
         book_.setField(i, handed->record[i]);
@@ -145,8 +150,7 @@ void SignalWiring::showCalendar(bool second)
 {
     if (second) {
         const auto title = store::ReadFirstExchangeLine(exchangeFile(store::kCalendarWindowFile));
-        if (!title)
-            return;
+        if (!title) return;
         secondCalendarTitle_ = *title;
     } else {
         secondCalendarTitle_.clear();
@@ -158,8 +162,7 @@ void SignalWiring::showCalendar(bool second)
 void SignalWiring::openRequestedEntry()
 {
     const auto line = store::ReadFirstExchangeLine(exchangeFile(store::kCalendarRequestFile));
-    if (!line)
-        return;
+    if (!line) return;
     // A line that names no group or no entry is told as the history tells it, and changes
     // nothing else: no panel closes, the editor and the history stay.
     const auto target = listops::parseHistoryLine(*line, int(book_.groups().names.size()));
@@ -178,19 +181,17 @@ void SignalWiring::openRequestedEntry()
     window_.hideSettingsPanel();
     book_.setCurrentRecordPath(QString());
     book_.RefreshCounts();
-    if (book_.openReceivedLine)
-        book_.openReceivedLine(*line);
+    if (book_.openReceivedLine) book_.openReceivedLine(*line);
     bringToNormal();
 }
 
 void SignalWiring::postalCodeFromSearch()
 {
-    const auto fill = links::PostalCodeFromSearch(book_.exchangeFolder(), book_.field(store::Address1), book_.prompter());
-    if (!fill)
-        return;
+    const auto fill =
+        links::PostalCodeFromSearch(book_.exchangeFolder(), book_.field(store::Address1), book_.prompter());
+    if (!fill) return;
     book_.setField(store::PostalCode, fill->postalCode);
-    if (fill->setAddress)
-        book_.setField(store::Address1, fill->address);
+    if (fill->setAddress) book_.setField(store::Address1, fill->address);
     if (auto *address = qobject_cast<QLineEdit *>(window_.fieldWidget(store::Address1))) {
         address->setFocus(Qt::OtherFocusReason);
         address->end(false);
@@ -207,8 +208,7 @@ void SignalWiring::focusSearchBox()
 
 void SignalWiring::bringToNormal()
 {
-    if (window_.isMinimized() || window_.isMaximized() || window_.isFullScreen())
-        window_.showNormal();
+    if (window_.isMinimized() || window_.isMaximized() || window_.isFullScreen()) window_.showNormal();
     window_.raise();
     window_.activateWindow();
 }
@@ -226,10 +226,17 @@ void SignalWiring::commandReleased(int index, Qt::MouseButton button)
         else
             links::offerInstall(book_.prompter(), desktop, links::toolInstallOffer(book_.caption()));
         break;
-    case 22: desktop.openWithDefaultHandler(links::webPageTarget(book_.field(store::Url))); break;
-    case 61: desktop.openWithDefaultHandler(links::kHomePage); break;
-    case 27: sendToCalendar(button == Qt::RightButton); break;
-    default: break;
+    case 22:
+        desktop.openWithDefaultHandler(links::webPageTarget(book_.field(store::Url)));
+        break;
+    case 61:
+        desktop.openWithDefaultHandler(links::kHomePage);
+        break;
+    case 27:
+        sendToCalendar(button == Qt::RightButton);
+        break;
+    default:
+        break;
     }
 }
 
@@ -237,13 +244,19 @@ void SignalWiring::sendToCalendar(bool rightButton)
 {
     auto *history = window_.findChild<QComboBox *>(QStringLiteral("ComboRireki"));
     const QString newest = history && history->count() > 0 ? history->itemText(0) : QString();
-    links::CalendarContext context{book_.prompter(), book_.desktop(), book_.caption(), programFolder_,
-                                   book_.exchangeFolder(), calendarWaitMs_, {}};
-    links::SendToCalendar(context, newest, secondCalendarTitle_, rightButton, [this] { window_.hideCalendarPanel(); },
-                          [this] {
-                              window_.raise();
-                              window_.activateWindow();
-                          });
+    links::CalendarContext context{book_.prompter(),
+                                   book_.desktop(),
+                                   book_.caption(),
+                                   programFolder_,
+                                   book_.exchangeFolder(),
+                                   calendarWaitMs_,
+                                   {}};
+    links::SendToCalendar(
+        context, newest, secondCalendarTitle_, rightButton, [this] { window_.hideCalendarPanel(); },
+        [this] {
+            window_.raise();
+            window_.activateWindow();
+        });
 }
 
 } // namespace addressbook::ui

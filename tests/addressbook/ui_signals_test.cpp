@@ -39,7 +39,10 @@ using platform::Prompter;
 
 namespace {
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
 
 class SignalsWindowTest : public ::testing::Test
 {
@@ -86,7 +89,8 @@ protected:
     }
     void handedEntry(const QString &name, const QStringList &tail = {})
     {
-        QStringList lines{QStringLiteral("x"), QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田1#$%&2")};
+        QStringList lines{QStringLiteral("x"), QStringLiteral("530-0001"),
+                          QStringLiteral("大阪府大阪市北区梅田1#$%&2")};
         for (int i = store::Address2; i <= store::IndexMark; ++i)
             lines << (i == store::Name1 ? name : QString());
         lines << QStringLiteral("メモ1");
@@ -143,12 +147,13 @@ TEST_F(SignalsWindowTest, ShiftF12ShowsTheHandedEntryDetachedByKeyAndBySignal)
     open();
     book.selectEntry(0);
     ASSERT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("上田"))));
-    const QByteArray before = dir.readBytes(QStringLiteral("data/Tiv_Data/Gro0/") + on(QStringLiteral("上田")));
+    const QByteArray before =
+        dir.readBytes(QStringLiteral("data/Tiv_Data/Gro0/") + on(QStringLiteral("上田")));
     window->showPrintMenu();
 
     // The real keys, pressed in a field of the editor.
-    handedEntry(QStringLiteral("梅田花子"), {QStringLiteral("二行目"), QStringLiteral("[TextEnd]"), QStringLiteral("御中"),
-                                          QStringLiteral("-")});
+    handedEntry(QStringLiteral("梅田花子"), {QStringLiteral("二行目"), QStringLiteral("[TextEnd]"),
+                                             QStringLiteral("御中"), QStringLiteral("-")});
     QTest::keyClick(window->fieldWidget(store::Phone1), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("梅田花子"));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田1,2"));
@@ -181,7 +186,8 @@ TEST_F(SignalsWindowTest, ShiftF12ShowsTheHandedEntryDetachedByKeyAndBySignal)
     EXPECT_TRUE(book.writeSuspended());
 
     // Texts outside the table or without "_" change nothing.
-    for (const QString &text : {QStringLiteral("123"), QString(), QStringLiteral("123_0"), QStringLiteral("SEND")})
+    for (const QString &text :
+         {QStringLiteral("123"), QString(), QStringLiteral("123_0"), QStringLiteral("SEND")})
         wiring->receiveSignal(text);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("上田"));
     EXPECT_TRUE(prompter.calls().empty());
@@ -200,7 +206,8 @@ TEST_F(SignalsWindowTest, StartedWithVapp5TheHandedEntryIsShownDetached)
     // Saved by the user, it becomes an entry of the group.
     book.SaveEntry();
     EXPECT_EQ(book.fileG().size(), 1);
-    EXPECT_EQ(store::ReadRecordFile(book.currentRecordPath())[store::Address1], QStringLiteral("大阪府大阪市北区梅田1,2"));
+    EXPECT_EQ(store::ReadRecordFile(book.currentRecordPath())[store::Address1],
+              QStringLiteral("大阪府大阪市北区梅田1,2"));
 }
 
 TEST_F(SignalsWindowTest, ASignalOverTheSocketRunsBeforeTheSenderGoesOn)
@@ -208,10 +215,10 @@ TEST_F(SignalsWindowTest, ASignalOverTheSocketRunsBeforeTheSenderGoesOn)
     open();
     ASSERT_TRUE(wiring->listening());
     handedEntry(QStringLiteral("中之島"));
-    auto sent = std::async(std::launch::async, [] {
-        return platform::sendWindowSignal(kCaption, "123_1", 5000);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000));
+    auto sent =
+        std::async(std::launch::async, [] { return platform::sendWindowSignal(kCaption, "123_1", 5000); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_EQ(sent.get(), platform::SignalResult::Handled);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("中之島"));
 }
@@ -242,7 +249,8 @@ TEST_F(SignalsWindowTest, AltF11OpensTheRequestedEntryThroughTheHistory)
     const QStringList lines = historyLines();
 
     // A line that names no entry, or no group, is told and changes nothing else.
-    for (const QString &bad : {QStringLiteral("いない   [3:x]"), QStringLiteral("佐藤   [99:x]"), QStringLiteral("佐藤")}) {
+    for (const QString &bad :
+         {QStringLiteral("いない   [3:x]"), QStringLiteral("佐藤   [99:x]"), QStringLiteral("佐藤")}) {
         SCOPED_TRACE(bad.toStdString());
         prompter.clear();
         exchange(store::kCalendarRequestFile, {bad});
@@ -283,7 +291,8 @@ TEST_F(SignalsWindowTest, CalendarPanelAndTheSendToBothCalendars)
     QTest::keyClick(window->fileList(), Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(calendarShown());
     EXPECT_EQ(wiring->secondCalendarTitle(), second);
-    EXPECT_EQ(window->calendarPanel()->geometry(), QRect(0, 0, window->width(), child(QStringLiteral("Label2"))->y()));
+    EXPECT_EQ(window->calendarPanel()->geometry(),
+              QRect(0, 0, window->width(), child(QStringLiteral("Label2"))->y()));
 
     // An entry chosen in the list goes to the top of the history; the right button sends and
     // keeps the panel.
@@ -331,7 +340,8 @@ TEST_F(SignalsWindowTest, ShiftF9FillsThePostalCodeAndCtrlFFocusesTheSearchBox)
     EXPECT_TRUE(address->hasFocus());
     EXPECT_EQ(address->cursorPosition(), address->text().size());
     // Typing into a tied entry writes it, as the user's own typing does.
-    EXPECT_EQ(store::ReadRecordFile(entryPath(on(QStringLiteral("丸の内"))))[store::PostalCode], QStringLiteral("100-0005"));
+    EXPECT_EQ(store::ReadRecordFile(entryPath(on(QStringLiteral("丸の内"))))[store::PostalCode],
+              QStringLiteral("100-0005"));
 
     // Ctrl+F as a signal and as the real keys, from any control.
     wiring->receiveSignal(QStringLiteral("70_2"));
@@ -378,15 +388,18 @@ TEST_F(SignalsWindowTest, LinkButtonsAndShortcutBoxes)
     window->showSettingsPanel();
     release(QStringLiteral("CommandOp_3"));
     ASSERT_EQ(prompter.calls().size(), 1u);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("Travik をインストールする必要があります。\r\nインストールしますか？"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("Travik をインストールする必要があります。\r\nインストールしますか？"));
     EXPECT_EQ(desktop.opened, std::vector<QString>{links::kHomePage});
     EXPECT_TRUE(desktop.started.empty());
     install(QStringLiteral("kolvo"));
     release(QStringLiteral("CommandOp_3"));
-    EXPECT_EQ(desktop.started, std::vector<QString>{dir.path(QStringLiteral("programs/kolvo")) + QLatin1Char(' ')});
+    EXPECT_EQ(desktop.started,
+              std::vector<QString>{dir.path(QStringLiteral("programs/kolvo")) + QLatin1Char(' ')});
 
     // The shortcut boxes write and remove desktop entries while the shortcut tool is missing.
-    const links::ShortcutFolders folders{dir.path(QStringLiteral("apps")), dir.path(QStringLiteral("Desktop"))};
+    const links::ShortcutFolders folders{dir.path(QStringLiteral("apps")),
+                                         dir.path(QStringLiteral("Desktop"))};
     wiring->setShortcutFolders([folders] { return folders; });
     auto *box = child<QCheckBox>(QStringLiteral("CheckSC_0"));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));

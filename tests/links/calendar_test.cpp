@@ -34,13 +34,21 @@ protected:
     }
     CalendarOutcome send(const QString &line, const QString &secondTitle, bool right)
     {
-        CalendarContext c{prompter, desktop, QStringLiteral("Marbello[Wendaloomアプリ]"),
-                          dir.path(QStringLiteral("program")), dir.path(QStringLiteral("exchange")), 300,
+        CalendarContext c{prompter,
+                          desktop,
+                          QStringLiteral("Marbello[Wendaloomアプリ]"),
+                          dir.path(QStringLiteral("program")),
+                          dir.path(QStringLiteral("exchange")),
+                          300,
                           [this] { ++pauses; }};
-        return SendToCalendar(c, line, secondTitle, right, [this] { ++hidden; }, [this] { ++activated; });
+        return SendToCalendar(
+            c, line, secondTitle, right, [this] { ++hidden; }, [this] { ++activated; });
     }
     QByteArray selection() const { return dir.readBytes(QStringLiteral("exchange/pSelect.sys")); }
-    QString program(const QString &name) const { return dir.path(QStringLiteral("program/") + name) + QLatin1Char(' '); }
+    QString program(const QString &name) const
+    {
+        return dir.path(QStringLiteral("program/") + name) + QLatin1Char(' ');
+    }
 
     testsupport::TempDir dir;
     platform::testing::ScriptedPrompter prompter;
@@ -71,7 +79,8 @@ TEST_F(CalendarTest, FirstCalendarIsStartedAskedAndSignalled)
     desktop.onStart = [this](const QString &, const QStringList &) { desktop.windows.insert(kDorvalis); };
     prompter.answer(Prompter::Answer::Ok);
     EXPECT_EQ(send(kLine, QString(), false), CalendarOutcome::Sent);
-    EXPECT_EQ(selection(), QByteArray("\x8e\x52\x93\x63\x91\xbe\x98\x59   [0:\x8e\xe6\x88\xf8\x90\xe6]\r\n\r\n\r\n"));
+    EXPECT_EQ(selection(),
+              QByteArray("\x8e\x52\x93\x63\x91\xbe\x98\x59   [0:\x8e\xe6\x88\xf8\x90\xe6]\r\n\r\n\r\n"));
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], program(QStringLiteral("rumo")));
     ASSERT_EQ(prompter.calls().size(), 1u);
@@ -80,7 +89,7 @@ TEST_F(CalendarTest, FirstCalendarIsStartedAskedAndSignalled)
     EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::OkCancel);
     EXPECT_EQ(desktop.fronted, std::vector<QString>{kDorvalis});
     EXPECT_EQ(desktop.signalled, std::vector<QString>{kDorvalis + QStringLiteral(" 123_1")});
-    EXPECT_EQ(hidden, 1);      // the left button closes the panel
+    EXPECT_EQ(hidden, 1); // the left button closes the panel
     EXPECT_EQ(activated, 0);
 }
 

@@ -15,18 +15,18 @@ TEST(KeySignal, ParserTable)
     const QString nul(QChar(0));
     const Case cases[] = {
         {QStringLiteral("123_1"), KeySignal{123, 1}},
-        {QStringLiteral("123_1") + nul, KeySignal{123, 1}},          // with the sender's NUL
-        {QStringLiteral("  122_ 4"), KeySignal{122, 4}},              // leading blanks skipped
-        {QStringLiteral("122x_2y"), KeySignal{122, 2}},               // reading stops at a non-digit
-        {QStringLiteral("_"), KeySignal{0, 0}},                       // no digits give 0
-        {QStringLiteral("70_2_9"), KeySignal{70, 2}},                 // the first "_" splits
-        {QStringLiteral("-123_1"), KeySignal{0, 1}},                  // no sign
+        {QStringLiteral("123_1") + nul, KeySignal{123, 1}}, // with the sender's NUL
+        {QStringLiteral("  122_ 4"), KeySignal{122, 4}},    // leading blanks skipped
+        {QStringLiteral("122x_2y"), KeySignal{122, 2}},     // reading stops at a non-digit
+        {QStringLiteral("_"), KeySignal{0, 0}},             // no digits give 0
+        {QStringLiteral("70_2_9"), KeySignal{70, 2}},       // the first "_" splits
+        {QStringLiteral("-123_1"), KeySignal{0, 1}},        // no sign
         {QStringLiteral("99999999999999999999_1"), KeySignal{2147483647, 1}},
-        {QStringLiteral("１２３_1"), KeySignal{0, 1}},                // full-width digits are not digits
-        {QStringLiteral("SEND"), std::nullopt},                       // the idle caption
-        {QString(), std::nullopt},                                    // empty
+        {QStringLiteral("１２３_1"), KeySignal{0, 1}}, // full-width digits are not digits
+        {QStringLiteral("SEND"), std::nullopt},        // the idle caption
+        {QString(), std::nullopt},                     // empty
         {nul, std::nullopt},
-        {QStringLiteral("123"), std::nullopt},                        // no "_"
+        {QStringLiteral("123"), std::nullopt},                              // no "_"
         {QStringLiteral("123") + nul + QStringLiteral("_1"), std::nullopt}, // the NUL ends the text
     };
     for (const Case &c : cases) {

@@ -1,8 +1,8 @@
 // Window signals across processes: a signal runs its action before the sender's call returns;
 // peers of another user, oversize, malformed and random messages and silent peers change
 // nothing and never hold up the receiving window's event loop; requests run one at a time.
-#include "platform/windowsignal.h"
 #include "platform/folders.h"
+#include "platform/windowsignal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ const QString kTitle = QStringLiteral("Stand-in[Wendaloomアプリ]");
 int connectRaw(const QString &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
@@ -56,14 +56,12 @@ char sendRaw(int fd, const QByteArray &bytes, int ms = 3000)
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         done += n;
     }
-    pollfd p {fd, POLLIN, 0};
+    pollfd p{fd, POLLIN, 0};
     char c = 0;
-    if (::poll(&p, 1, ms) > 0 && ::recv(fd, &c, 1, 0) == 1)
-        return c;
+    if (::poll(&p, 1, ms) > 0 && ::recv(fd, &c, 1, 0) == 1) return c;
     return 0;
 }
 
@@ -81,7 +79,8 @@ template <class F> auto whileLooping(F work)
     auto future = std::async(std::launch::async, work);
     QElapsedTimer clock;
     clock.start();
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && clock.elapsed() < 20000)
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return future.get();
 }
@@ -124,7 +123,9 @@ TEST_F(SignalTest, ASignalFromAnotherProcessRunsBeforeTheSenderReturns)
     EXPECT_EQ(received, QStringList{QStringLiteral("123_1")});
 
     // A title nobody listens to, and the request to come to the front.
-    EXPECT_EQ(QProcess::execute(QStringLiteral(MARBELLO_SIGNAL_PROGRAM), {QStringLiteral("Nobody[x]"), QStringLiteral("123_1")}), 1);
+    EXPECT_EQ(QProcess::execute(QStringLiteral(MARBELLO_SIGNAL_PROGRAM),
+                                {QStringLiteral("Nobody[x]"), QStringLiteral("123_1")}),
+              1);
     EXPECT_EQ(whileLooping([] { return bringWindowToFront(kTitle); }), SignalResult::Handled);
     EXPECT_EQ(fronts, 1);
     EXPECT_TRUE(windowListening(kTitle));
@@ -146,7 +147,7 @@ TEST_F(SignalTest, SenderResultsAndASecondListenerOfTheSameTitle)
     const QString silentTitle = QStringLiteral("Silent[x]");
     const QByteArray path = QFile::encodeName(signalSocketPath(silentTitle));
     const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
     ::unlink(path.constData());
@@ -180,7 +181,7 @@ TEST_F(SignalTest, HostilePeersChangeNothingAndDoNotFreezeTheWindow)
         SignalResult good;
     };
     const Outcome out = whileLooping([path] {
-        Outcome o {};
+        Outcome o{};
         // A peer that connects and says nothing stays connected while others are served.
         const int silent = connectRaw(path);
         const int half = connectRaw(path);
@@ -213,7 +214,7 @@ TEST_F(SignalTest, HostilePeersChangeNothingAndDoNotFreezeTheWindow)
         o.unknownKind = sendRaw(fd, frame('s', QByteArray("123_1", 6)));
         ::close(fd);
         // The silent peer is dropped once its time is up.
-        pollfd p {silent, POLLIN, 0};
+        pollfd p{silent, POLLIN, 0};
         char c;
         o.silentDropped = ::poll(&p, 1, 3000) > 0 && ::recv(silent, &c, 1, 0) == 0;
         ::close(silent);
@@ -222,7 +223,8 @@ TEST_F(SignalTest, HostilePeersChangeNothingAndDoNotFreezeTheWindow)
     });
     EXPECT_EQ(out.good, SignalResult::Handled);
     EXPECT_LT(out.goodMs, 1000) << "a silent peer held up the next signal";
-    for (char answer : {out.oversize, out.noNul, out.frontWithData, out.trailing, out.unknownKind, out.random})
+    for (char answer :
+         {out.oversize, out.noNul, out.frontWithData, out.trailing, out.unknownKind, out.random})
         EXPECT_TRUE(answer == 'R' || answer == 0) << int(answer);
     EXPECT_EQ(out.oversize, 'R');
     EXPECT_EQ(out.noNul, 'R');
@@ -254,14 +256,13 @@ TEST_F(SignalTest, RequestsRunOneAtATimeEvenWhenAnActionWaitsForTheUser)
     });
     EXPECT_EQ(results.first, SignalResult::Handled);
     EXPECT_EQ(results.second, SignalResult::Handled);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("start 1_0"), QStringLiteral("end 1_0"), QStringLiteral("start 2_0"),
-                                  QStringLiteral("end 2_0")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("start 1_0"), QStringLiteral("end 1_0"),
+                                  QStringLiteral("start 2_0"), QStringLiteral("end 2_0")}));
 }
 
 TEST(SignalPeers, AnotherUserIsRefused)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to become another user";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
     // A folder everybody may enter and a socket everybody may open, so that only the receiver's
     // own check stands between another user and the window.
     QTemporaryDir dir;
@@ -275,20 +276,17 @@ TEST(SignalPeers, AnotherUserIsRefused)
     const pid_t child = ::fork();
     if (child == 0) {
         // Only system calls from here on.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::getuid() != 65534)
-            ::_exit(10);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::getuid() != 65534) ::_exit(10);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-            ::_exit(11);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) ::_exit(11);
         const char request[] = {'S', 0, 0, 0, 6, '1', '2', '3', '_', '1', 0};
         ::send(fd, request, sizeof request, MSG_NOSIGNAL);
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         char c = 0;
-        if (::poll(&p, 1, 3000) <= 0)
-            ::_exit(12); // left hanging
+        if (::poll(&p, 1, 3000) <= 0) ::_exit(12);   // left hanging
         ::_exit(::recv(fd, &c, 1, 0) == 1 ? 13 : 0); // 0: closed without an answer
     }
     ASSERT_GT(child, 0);
@@ -299,6 +297,7 @@ TEST(SignalPeers, AnotherUserIsRefused)
     EXPECT_TRUE(received.isEmpty());
 
     // The same request from this user is handled.
-    EXPECT_EQ(whileLooping([&] { return sendWindowSignal(kTitle, "123_1", 3000, dir.path()); }), SignalResult::Handled);
+    EXPECT_EQ(whileLooping([&] { return sendWindowSignal(kTitle, "123_1", 3000, dir.path()); }),
+              SignalResult::Handled);
     EXPECT_EQ(received, QStringList{QStringLiteral("123_1")});
 }

@@ -37,7 +37,7 @@ TEST(ExchangeFiles, HandedRecordFieldsMemoAndHonorifics)
     struct Case
     {
         const char *name;
-        QStringList tail;          // lines after line 23
+        QStringList tail; // lines after line 23
         QString memo1;
         bool honorificsGiven;
         QString honorific1, honorific2;
@@ -47,15 +47,34 @@ TEST(ExchangeFiles, HandedRecordFieldsMemoAndHonorifics)
         {"no lines after the fields", {}, memoStart, false, kDefaultHonorific, kDefaultHonorific},
         {"memo lines, nothing after [TextEnd]",
          {QStringLiteral("二行目#$%&x"), QString(), QStringLiteral("[TextEnd]")},
-         memoStart + kCrLf + QStringLiteral("二行目,x") + kCrLf, false, kDefaultHonorific, kDefaultHonorific},
+         memoStart + kCrLf + QStringLiteral("二行目,x") + kCrLf,
+         false,
+         kDefaultHonorific,
+         kDefaultHonorific},
         {"an empty line after [TextEnd] is 様",
-         {QStringLiteral("[TextEnd]"), QString(), QStringLiteral("-")}, memoStart, true, kDefaultHonorific, QString()},
-        {"both honorifics", {QStringLiteral("[TextEnd]"), QStringLiteral("御中"), QStringLiteral("殿")}, memoStart, true,
-         QStringLiteral("御中"), QStringLiteral("殿")},
-        {"one honorific line only", {QStringLiteral("[TextEnd]"), QStringLiteral("先生")}, memoStart, true,
-         QStringLiteral("先生"), kDefaultHonorific},
-        {"no [TextEnd]: the memo runs to the end", {QStringLiteral("二行目")}, memoStart + kCrLf + QStringLiteral("二行目"),
-         false, kDefaultHonorific, kDefaultHonorific},
+         {QStringLiteral("[TextEnd]"), QString(), QStringLiteral("-")},
+         memoStart,
+         true,
+         kDefaultHonorific,
+         QString()},
+        {"both honorifics",
+         {QStringLiteral("[TextEnd]"), QStringLiteral("御中"), QStringLiteral("殿")},
+         memoStart,
+         true,
+         QStringLiteral("御中"),
+         QStringLiteral("殿")},
+        {"one honorific line only",
+         {QStringLiteral("[TextEnd]"), QStringLiteral("先生")},
+         memoStart,
+         true,
+         QStringLiteral("先生"),
+         kDefaultHonorific},
+        {"no [TextEnd]: the memo runs to the end",
+         {QStringLiteral("二行目")},
+         memoStart + kCrLf + QStringLiteral("二行目"),
+         false,
+         kDefaultHonorific,
+         kDefaultHonorific},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,20 +119,24 @@ TEST(ExchangeFiles, ShortMissingAndHostileFilesReadAsNothing)
 
     // Binary junk with NULs, lone LFs and bytes code page 932 cannot decode still reads as
     // lines, each undecodable byte one replacement character, without overrunning anything.
-    QByteArray junk("\x81\r\n\0\xFD\xA0" "ab\ncd\r", 13);
+    QByteArray junk("\x81\r\n\0\xFD\xA0"
+                    "ab\ncd\r",
+                    13);
     for (int i = 0; i < 30; ++i)
         junk += QByteArray(1, char(0xFF - i)) + "\r\n";
     dir.writeBytes(QStringLiteral("tiv5r.sys"), junk);
     const auto handed = ReadHandedRecord(path);
     ASSERT_TRUE(handed.has_value());
-    EXPECT_EQ(handed->record[PostalCode], QString(QChar(0)) + QString(2, QChar(0xFFFD)) + QStringLiteral("ab\ncd"));
+    EXPECT_EQ(handed->record[PostalCode],
+              QString(QChar(0)) + QString(2, QChar(0xFFFD)) + QStringLiteral("ab\ncd"));
 }
 
 TEST(ExchangeFiles, FirstLinesAndThePostalAnswer)
 {
     testsupport::TempDir dir;
     const QString cw = dir.path(QStringLiteral("pSelectCW.sys"));
-    dir.writeLines(QStringLiteral("pSelectCW.sys"), {QStringLiteral("Dorvalis2[Wendaloomアプリ]"), QStringLiteral("x")});
+    dir.writeLines(QStringLiteral("pSelectCW.sys"),
+                   {QStringLiteral("Dorvalis2[Wendaloomアプリ]"), QStringLiteral("x")});
     EXPECT_EQ(ReadFirstExchangeLine(cw), QStringLiteral("Dorvalis2[Wendaloomアプリ]"));
     dir.writeLines(QStringLiteral("pSelectCW.sys"), {QString(), QStringLiteral("x")});
     EXPECT_FALSE(ReadFirstExchangeLine(cw).has_value()) << "an empty first line names nothing";
@@ -121,7 +144,8 @@ TEST(ExchangeFiles, FirstLinesAndThePostalAnswer)
     EXPECT_EQ(ReadFirstExchangeLine(cw), QStringLiteral("末尾に改行なし"));
 
     const QString snp = dir.path(QStringLiteral("snpC.sys"));
-    dir.writeLines(QStringLiteral("snpC.sys"), {QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内")});
+    dir.writeLines(QStringLiteral("snpC.sys"),
+                   {QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内")});
     auto answer = ReadPostalAnswer(snp);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->postalCode, QStringLiteral("100-0005"));
@@ -139,6 +163,7 @@ TEST(ExchangeFiles, CalendarSelectionIsTheLineAndTwoEmptyLines)
     ASSERT_TRUE(WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), line).ok());
     EXPECT_EQ(dir.readBytes(QStringLiteral("pSelect.sys")), cp932(line) + "\r\n\r\n\r\n");
     // A name the code page cannot hold still goes over, as "?".
-    ASSERT_TRUE(WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), QStringLiteral("𠮷田   [1:x]")).ok());
+    ASSERT_TRUE(
+        WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), QStringLiteral("𠮷田   [1:x]")).ok());
     EXPECT_EQ(dir.readBytes(QStringLiteral("pSelect.sys")), QByteArray("?\x93\x63   [1:x]\r\n\r\n\r\n"));
 }
