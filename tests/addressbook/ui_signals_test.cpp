@@ -17,6 +17,7 @@
 #include "store/exchangefiles.h"
 #include "store/recordnames.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,16 +99,11 @@ protected:
     }
     template <class T = QWidget> T *child(const QString &name) const
     {
-        T *w = window->findChild<T *>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return testsupport::namedChild<T>(window.get(), name);
     }
     void release(const QString &button, Qt::MouseButton which = Qt::LeftButton)
     {
-        QWidget *b = child(button);
-        ASSERT_NE(b, nullptr);
-        QTest::mousePress(b, which, {}, b->rect().center());
-        QTest::mouseRelease(b, which, {}, b->rect().center());
+        testsupport::releaseOver(child(button), which);
     }
     void install(const QString &program)
     {
