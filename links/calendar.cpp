@@ -25,8 +25,8 @@ void defaultPause()
     QThread::msleep(100);
 }
 
-// Waits, within the limit, until a window with the title runs.
-bool waitForWindow(const CalendarContext &c, const QString &title)
+// Looks, within the limit, until a window with the title runs.
+bool lookForWindow(const CalendarContext &c, const QString &title)
 {
     QElapsedTimer clock;
     clock.start();
@@ -38,6 +38,15 @@ bool waitForWindow(const CalendarContext &c, const QString &title)
         else
             defaultPause();
     }
+}
+
+// The window stays busy (the hourglass) while it waits.
+bool waitForWindow(const CalendarContext &c, const QString &title)
+{
+    if (c.waiting) c.waiting(true);
+    const bool found = lookForWindow(c, title);
+    if (c.waiting) c.waiting(false);
+    return found;
 }
 
 bool startAndWait(const CalendarContext &c, const QString &title)

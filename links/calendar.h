@@ -27,6 +27,8 @@ struct CalendarContext
     // Lets the window repaint between two looks for the calendar's window; by default it sleeps
     // a tenth of a second while paints and timers run (no user input, no other signal).
     std::function<void()> pause;
+    // Called with true as a wait begins and false as it ends (the hourglass).
+    std::function<void(bool waiting)> waiting;
 };
 
 enum class CalendarOutcome {

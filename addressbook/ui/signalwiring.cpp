@@ -250,7 +250,8 @@ void SignalWiring::sendToCalendar(bool rightButton)
                                    programFolder_,
                                    book_.exchangeFolder(),
                                    calendarWaitMs_,
-                                   {}};
+                                   {},
+                                   [this](bool waiting) { waiting ? book_.beginBusy() : book_.endBusy(); }};
     links::SendToCalendar(
         context, newest, secondCalendarTitle_, rightButton, [this] { window_.hideCalendarPanel(); },
         [this] {

@@ -40,7 +40,11 @@ protected:
                           dir.path(QStringLiteral("program")),
                           dir.path(QStringLiteral("exchange")),
                           300,
-                          [this] { ++pauses; }};
+                          [this] {
+                              EXPECT_TRUE(busy) << "the wait shows the hourglass";
+                              ++pauses;
+                          },
+                          [this](bool waiting) { busy = waiting; }};
         return SendToCalendar(
             c, line, secondTitle, right, [this] { ++hidden; }, [this] { ++activated; });
     }
@@ -56,6 +60,7 @@ protected:
     int hidden = 0;
     int activated = 0;
     int pauses = 0;
+    bool busy = false;
 };
 
 } // namespace
@@ -123,6 +128,7 @@ TEST_F(CalendarTest, CancelAndAWindowThatNeverAppears)
     pauses = 0;
     EXPECT_EQ(send(kLine, QString(), false), CalendarOutcome::NeverAppeared);
     EXPECT_GT(pauses, 0);
+    EXPECT_FALSE(busy);
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().text, calendarNeverAppearedText());
     EXPECT_TRUE(desktop.signalled.empty());
