@@ -104,6 +104,8 @@ public:
     // The history: an opened entry is recorded, a deleted one removed. Set by the history.
     std::function<void(const QString &entry, int group)> addHistory;
     std::function<void(const QString &entry)> removeHistory;
+    // A history line a family program asked for: put on top and opened. Set by the history.
+    std::function<void(const QString &line)> openReceivedLine;
     // A double click on an entry toggles its mark; set by the check mark operations.
     std::function<void(int index)> toggleMarkHook;
     void toggleMark(int index) { if (toggleMarkHook) toggleMarkHook(index); }

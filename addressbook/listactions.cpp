@@ -19,6 +19,7 @@ ListActions::ListActions(AddressBook &book, QObject *parent) : QObject(parent), 
         Q_EMIT historyChanged();
     };
     book_.toggleMarkHook = [this](int) { toggleCheck(); };
+    book_.openReceivedLine = [this](const QString &line) { openReceivedLine(line); };
     book_.resortHook = [this] { resort(); };
 }
 
@@ -27,6 +28,7 @@ ListActions::~ListActions()
     book_.addHistory = nullptr;
     book_.removeHistory = nullptr;
     book_.toggleMarkHook = nullptr;
+    book_.openReceivedLine = nullptr;
     book_.resortHook = nullptr;
 }
 

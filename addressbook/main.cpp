@@ -2,6 +2,7 @@
 #include "addressbook/addressbook.h"
 #include "addressbook/listactions.h"
 #include "addressbook/printcommand.h"
+#include "addressbook/singlecopy.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/printwiring.h"
@@ -27,9 +28,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::installJapaneseTranslation(app);
 
-    // A second copy ends at once, without a window or a message.
-    platform::SingleInstance single(QStringLiteral("tivr"));
-    if (!single.isFirst())
+    // A second copy ends at once, without a window or a message (handing on a "vapp5" entry).
+    const auto single = addressbook::claimSingleCopy(app.arguments().mid(1));
+    if (!single)
         return 0;
 
     platform::RealPrompter prompter;

@@ -54,6 +54,9 @@ public:
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
     void beep() override {}
+    bool windowExists(const QString &) override { return false; }
+    bool bringWindowToFront(const QString &) override { return false; }
+    bool signalWindow(const QString &, const QByteArray &) override { return false; }
 };
 
 // One group of 10,000 entries (group 0 of its own data folder).

@@ -66,7 +66,7 @@ bool HandOff(int item, Qt::MouseButton button, HandOffEnvironment &env)
     if (!missing.isEmpty() &&
         env.prompter.message(Prompter::Icon::None, env.caption, installOfferText(missing), Prompter::Buttons::YesNo) ==
             Prompter::Answer::Yes)
-        env.desktop.openWithDefaultHandler(kMakerHomePage);
+        env.desktop.openWithDefaultHandler(kHomePage);
     if (env.hideMenu)
         env.hideMenu();
     return true;

@@ -1,12 +1,63 @@
 #pragma once
-// The print menu's items and the family programs behind them, in one table: each item's heading,
-// label, image tool tip (the display name of the program behind it) and what it does.
+// The programs of the family that the address book starts or signals, each an executable in the
+// address book's own folder, and the install offer shown when one is missing; the print menu's
+// items and the family programs behind them, in one table.
+#include "platform/prompter.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <span>
 
+namespace platform {
+class Desktop;
+}
+
 namespace links {
+
+// The maker's home page: the toolbar's home page button, the install offers and an entry
+// without a usable web address open it.
+inline const QString kHomePage = QStringLiteral("https://www.wendaloom.example/");
+
+struct SiblingProgram
+{
+    QString displayName; // also the start of its window title
+    QString executable;  // base name in the program's folder
+    QStringList arguments;
+};
+
+// The family's programs this address book starts.
+const SiblingProgram &importExportTool(); // Travik, kolvo
+const SiblingProgram &firstCalendar();    // Dorvalis, rumo
+const SiblingProgram &secondCalendar();   // Dorvalis, rumox
+const SiblingProgram &shortcutTool();     // qzsc
+
+// A family program's main window title: its display name and "[Wendaloomアプリ]".
+QString familyWindowTitle(const QString &displayName);
+
+// programFolder + "/" + executable.
+QString siblingPath(const QString &programFolder, const SiblingProgram &program);
+// Whether the executable lies in the program's folder.
+bool siblingPresent(const QString &programFolder, const SiblingProgram &program);
+
+// What an install offer asks; the caller words it.
+struct InstallOffer
+{
+    platform::Prompter::Icon icon = platform::Prompter::Icon::None;
+    QString title;
+    QString text;
+};
+// Asks with Yes and No; on Yes opens the maker's home page. True when the user said Yes.
+bool offerInstall(platform::Prompter &prompter, platform::Desktop &desktop, const InstallOffer &offer);
+
+// The offers of the tool launch and the calendar.
+InstallOffer toolInstallOffer(const QString &caption);
+InstallOffer calendarInstallOffer(int majorVersion = MARBELLO_VERSION_MAJOR);
+
+// What the web page button of an entry opens: the field when it starts with "http://" or
+// "https://" (lower case), else the maker's home page.
+QString webPageTarget(const QString &url);
+
 
 struct PrintMenuItem
 {
@@ -23,8 +74,6 @@ std::span<const PrintMenuItem> printMenuItems();
 // The item with this index, or null.
 const PrintMenuItem *printMenuItem(int index);
 
-// The maker's home page, opened by the install offer.
-inline const QString kMakerHomePage = QStringLiteral("https://www.wendaloom.jp/");
 // The install offer for a missing program, named by its display name.
 QString installOfferText(const QString &toolTip, int majorVersion = MARBELLO_VERSION_MAJOR);
 

@@ -1,6 +1,8 @@
 #pragma once
-// The desktop as the programs see it: folders, the default handler, starting programs and the
-// clipboard. A real implementation and a recording double stand behind it.
+// The desktop as the programs see it: folders, the default handler, starting programs, the
+// clipboard and the windows of the family's programs. A real implementation and a recording
+// double stand behind it.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,15 @@ public:
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual void beep() = 0;
+
+    // The windows of the family's programs, found by their exact title (window signals).
+    // Whether such a window runs now.
+    virtual bool windowExists(const QString &title) = 0;
+    // Asks it to come to the front; true once it answered that it did.
+    virtual bool bringWindowToFront(const QString &title) = 0;
+    // Hands it a key signal text (code page 932 bytes, without the NUL) and waits until it has
+    // run the action; false when no such window took it.
+    virtual bool signalWindow(const QString &title, const QByteArray &text) = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/realdesktop.h"
 
+#include "platform/windowsignal.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -38,6 +40,21 @@ void RealDesktop::setClipboardText(const QString &text)
 void RealDesktop::beep()
 {
     QApplication::beep();
+}
+
+bool RealDesktop::windowExists(const QString &title)
+{
+    return windowListening(title);
+}
+
+bool RealDesktop::bringWindowToFront(const QString &title)
+{
+    return platform::bringWindowToFront(title) == SignalResult::Handled;
+}
+
+bool RealDesktop::signalWindow(const QString &title, const QByteArray &text)
+{
+    return sendWindowSignal(title, text) == SignalResult::Handled;
 }
 
 } // namespace platform

@@ -11,6 +11,9 @@ public:
     QString clipboardText() override;
     void setClipboardText(const QString &text) override;
     void beep() override;
+    bool windowExists(const QString &title) override;
+    bool bringWindowToFront(const QString &title) override;
+    bool signalWindow(const QString &title, const QByteArray &text) override;
 };
 
 } // namespace platform

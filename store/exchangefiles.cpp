@@ -1,8 +1,86 @@
 #include "store/exchangefiles.h"
 
+#include "store/cp932.h"
 #include "store/recordnames.h"
+#include <QFile>
+#include <QFileInfo>
 
 namespace store {
+
+namespace {
+
+const QString kCommaEscape = QStringLiteral("#$%&");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kHandedFieldLines = 23; // line 1 and fields 0 to 21
+
+QString unescaped(QString line)
+{
+    return line.replace(kCommaEscape, QStringLiteral(","));
+}
+
+} // namespace
+
+std::optional<QStringList> readExchangeLines(const QString &path)
+{
+    // A link to a regular file is followed; a device, a pipe or a folder is not an exchange file.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kExchangeFileLimit) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.read(kExchangeFileLimit + 1);
+    if (bytes.size() > kExchangeFileLimit) return std::nullopt;
+    return splitLines(decodeCp932(bytes));
+}
+
+std::optional<HandedRecord> ReadHandedRecord(const QString &path)
+{
+    const auto lines = readExchangeLines(path);
+    if (!lines || lines->size() < kHandedFieldLines) return std::nullopt;
+    HandedRecord out;
+    AddressRecord &r = out.record;
+    for (int i = PostalCode; i <= Memo1; ++i)
+        r[i] = unescaped((*lines)[i + 1]);
+    qsizetype i = kHandedFieldLines;
+    for (; i < lines->size(); ++i) {
+        if ((*lines)[i] == kTextEnd) {
+            ++i;
+            break;
+        }
+        r[Memo1] += kCrLf + unescaped((*lines)[i]);
+    }
+    if (i < lines->size()) {
+        auto honorific = [](const QString &h) {
+            if (h.isEmpty()) return kDefaultHonorific;
+            return h == QLatin1String("-") ? QString() : h;
+        };
+        r.honorific1 = honorific((*lines)[i]);
+        r.honorific2 = honorific(lines->value(i + 1));
+        out.honorificsGiven = true;
+    }
+    return out;
+}
+
+std::optional<QString> ReadFirstExchangeLine(const QString &path)
+{
+    const auto lines = readExchangeLines(path);
+    if (!lines || lines->isEmpty() || lines->first().isEmpty()) return std::nullopt;
+    return lines->first();
+}
+
+std::optional<PostalAnswer> ReadPostalAnswer(const QString &path)
+{
+    const auto lines = readExchangeLines(path);
+    if (!lines) return std::nullopt;
+    return PostalAnswer{lines->value(0), lines->value(1)};
+}
+
+WriteResult WriteCalendarSelection(const QString &path, const QString &historyLine)
+{
+    // The line comes from file and group names; a character the calendar's code page cannot
+    // hold goes over as "?" rather than not at all.
+    return writeTextLines(path, {historyLine, QString(), QString()}, Lossy::Allow);
+}
+
 
 QStringList tiv5Lines(const QString &mode, int group, const AddressRecord &record)
 {

@@ -11,6 +11,7 @@
 #include "addressbook/ui/icons.h"
 #include "addressbook/ui/imagebutton.h"
 #include "addressbook/ui/panels.h"
+#include "addressbook/ui/signalwiring.h"
 #include "picture/ui/pictureuser.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     buildPanels();
     registerHover();
     connectBook();
+    new SignalWiring(*this);
 }
 
 MainWindow::~MainWindow()
@@ -552,10 +554,9 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
     case 25: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Top); break;
     case 26: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Bottom); break;
     case 5: hidePrintMenu(); break;
-    case 3: book_.desktop().startProgram(platform::programFolder() + QStringLiteral("/kolvo"), {}); break;
     case 4: hideSettingsPanel(); break;
     case 28: hideCalendarPanel(); break;
-    default: break; // 12, 61, 21, 22, 27: the links connect to commandOpReleased
+    default: break; // 3, 12, 61, 21, 22, 27: the links connect to commandOpReleased
     }
     Q_EMIT commandOpReleased(index, button);
 }

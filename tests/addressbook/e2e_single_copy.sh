@@ -10,18 +10,9 @@ if [ "${E2E_INNER:-}" != 1 ]; then
     trap 'rm -rf "$WORK"' EXIT
     mkdir -p "$WORK/home" "$WORK/run"
     chmod 700 "$WORK/run"
-    # xvfb-run -a can lose the race for a free display to another X server starting at the same
-    # moment; a run that never reached this script's own verdict is tried again.
-    for attempt in 1 2 3; do
-        OUT=$(E2E_INNER=1 HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/home/.config" \
-            xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$TIVR" 2>&1)
-        RC=$?
-        echo "$OUT"
-        case "$OUT" in *"ok: "*|*"FAIL: "*) exit $RC ;; esac
-        echo "(attempt $attempt: the X server did not start; trying again)"
-        sleep 1
-    done
-    exit 1
+    export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/home/.config"
+    . "$(dirname "$0")/../support/e2e_xvfb.sh"
+    e2e_under_xvfb "$0" "$TIVR"
 fi
 
 unset QT_QPA_PLATFORM

@@ -4,6 +4,7 @@
 #include "addressbook/ui/hoverhighlight.h"
 #include "addressbook/ui/icons.h"
 #include "addressbook/ui/mainwindow.h"
+#include "addressbook/ui/signalwiring.h"
 #include "picture/ui/pictureuser.h"
 #include "platform/folders.h"
 #include "platform/testing/recordingdesktop.h"
@@ -333,9 +334,13 @@ TEST_F(ToolbarTest, PanelsCoverTheWindowUntilTheirBackButton)
     release(QStringLiteral("CommandOp_60"));
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], platform::programFolder() + QStringLiteral("/tivr.htm"));
+    // The tool lies in the program's folder (here a folder of the test's own).
+    dir.writeBytes(QStringLiteral("programs/kolvo"), "#!/bin/sh\n");
+    QFile::setPermissions(dir.path(QStringLiteral("programs/kolvo")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    window->findChild<ui::SignalWiring *>()->setProgramFolder(dir.path(QStringLiteral("programs")));
     release(QStringLiteral("CommandOp_3"));
     ASSERT_EQ(desktop.started.size(), 1u);
-    EXPECT_TRUE(desktop.started[0].startsWith(platform::programFolder() + QStringLiteral("/kolvo")));
+    EXPECT_TRUE(desktop.started[0].startsWith(dir.path(QStringLiteral("programs")) + QStringLiteral("/kolvo")));
 }
 
 TEST_F(ToolbarTest, DoubleClickingADataLabelRenamesItAndRebuildsTheLists)

@@ -140,7 +140,7 @@ TEST(HandOff, MissingFamilyProgramLeadsToTheInstallOffer)
     EXPECT_EQ(offer.title, kCaption);
     EXPECT_EQ(offer.buttons, Prompter::Buttons::YesNo);
     EXPECT_EQ(offer.text, QStringLiteral("PardeenVer23 をインストールする必要があります。\r\nインストールしますか？"));
-    EXPECT_EQ(m.desktop.opened, (std::vector<QString>{links::kMakerHomePage}));
+    EXPECT_EQ(m.desktop.opened, (std::vector<QString>{links::kHomePage}));
     EXPECT_TRUE(m.desktop.started.empty());
     EXPECT_TRUE(m.exists(QStringLiteral("tiv5.sys"))); // written before
     EXPECT_EQ(m.hidden, 1);
