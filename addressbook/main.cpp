@@ -3,6 +3,7 @@
 #include "addressbook/listactions.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
+#include "addressbook/ui/postalwiring.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     addressbook::ListActions listActions(book);
     addressbook::ui::MainWindow window(book);
     addressbook::ui::ListWiring listWiring(window, listActions);
+    addressbook::ui::PostalWiring postalWiring(window);
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;
