@@ -80,37 +80,45 @@ QString FormatPostalCode(const QString &digits)
 void AppendAddressKey(const char *s, qsizetype n, QByteArray &out)
 {
     const auto *u = reinterpret_cast<const unsigned char *>(s);
+    qsizetype run = 0; // start of the bytes copied unchanged
+    auto flush = [&](qsizetype i) {
+        if (i > run)
+            out.append(s + run, i - run);
+    };
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = u[i];
         if (c == ' ' || c == '\t') {
-            ++i;
+            flush(i);
+            run = ++i;
             continue;
         }
         if (c == 0xE3 && i + 2 < n) {
             // U+3000 ideographic blank: dropped; ヶ U+30F6 → ケ U+30B1, ヵ U+30F5 → カ U+30AB.
             if (u[i + 1] == 0x80 && u[i + 2] == 0x80) {
-                i += 3;
+                flush(i);
+                run = i += 3;
                 continue;
             }
             if (u[i + 1] == 0x83 && (u[i + 2] == 0xB6 || u[i + 2] == 0xB5)) {
+                flush(i);
                 out.append('\xE3').append('\x82').append(u[i + 2] == 0xB6 ? '\xB1' : '\xAB');
-                i += 3;
+                run = i += 3;
                 continue;
             }
         }
         if (c == 0xEF && i + 2 < n && (u[i + 1] == 0xBC || u[i + 1] == 0xBD)) {
             // U+FF01..U+FF5E full-width ASCII → U+0021..U+007E.
-            const int code = ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F); // low 12 bits of U+Fxxx
-            const int cp = 0xF000 | code;
+            const int cp = 0xF000 | ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F);
             if (cp >= 0xFF01 && cp <= 0xFF5E) {
+                flush(i);
                 out.append(char(cp - 0xFF01 + 0x21));
-                i += 3;
+                run = i += 3;
                 continue;
             }
         }
-        out.append(char(c));
         ++i;
     }
+    flush(n);
 }
 
 QByteArray AddressKey(const QString &address)

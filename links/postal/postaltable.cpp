@@ -96,6 +96,16 @@ std::unique_ptr<PostalTable> PostalTable::open(const QByteArray &image, QString 
             return fail("entries out of order");
         previous = k;
     }
+    // Entries by city, for the reverse lookup (a counting sort keeps code order within a city).
+    t->cityStart_.assign(t->cityCount_ + 1, 0);
+    for (quint32 i = 0; i < t->entryCount_; ++i)
+        ++t->cityStart_[t->entry(i).city + 1];
+    for (quint32 c = 0; c < t->cityCount_; ++c)
+        t->cityStart_[c + 1] += t->cityStart_[c];
+    t->byCity_.resize(t->entryCount_);
+    std::vector<quint32> next(t->cityStart_.begin(), t->cityStart_.end() - 1);
+    for (quint32 i = 0; i < t->entryCount_; ++i)
+        t->byCity_[next[t->entry(i).city]++] = i;
     return t;
 }
 
@@ -230,23 +240,26 @@ std::optional<PostalAddress> PostalTable::codeForAddress(const QString &address)
     qsizetype bestLen = -1;
     qsizetype best = -1;
     QByteArray town;
-    for (qsizetype i = 0; i < qsizetype(entryCount_); ++i) {
-        const char *r = entries_ + i * kEntrySize;
-        const quint32 key = readLe<quint32>(r);
-        const quint16 city = readLe<quint16>(r + 4);
+    for (quint32 city = 0; city < cityCount_; ++city) {
         const qsizetype start = townStart[city];
-        if (start < 0 || (key & kBlockFlag))
+        if (start < 0)
             continue;
-        const quint32 offset = readLe<quint32>(r + 6);
-        const quint8 length = quint8(r[10]);
-        const char *text = pool_ + offset;
-        const char *tab = static_cast<const char *>(std::memchr(text, '\t', length));
-        town.clear();
-        AppendAddressKey(text, tab ? tab - text : length, town);
-        const qsizetype len = start + town.size();
-        if (len > bestLen && QByteArrayView(q).sliced(start).startsWith(town)) {
-            bestLen = len;
-            best = i;
+        for (quint32 k = cityStart_[city]; k < cityStart_[city + 1]; ++k) {
+            const quint32 i = byCity_[k];
+            const Entry e = entry(i);
+            if (e.key & kBlockFlag)
+                continue;
+            const char *text = pool_ + e.offset;
+            const char *tab = static_cast<const char *>(std::memchr(text, '\t', e.length));
+            town.clear();
+            AppendAddressKey(text, tab ? tab - text : e.length, town);
+            const qsizetype len = start + town.size();
+            // Equally long matches: the lowest code, whichever city it is in.
+            if ((len > bestLen || (len == bestLen && qsizetype(i) < best))
+                && QByteArrayView(q).sliced(start).startsWith(town)) {
+                bestLen = len;
+                best = i;
+            }
         }
     }
     if (best < 0)
@@ -320,8 +333,14 @@ QList<PostalAddress> PostalTable::search(const QString &text, int limit, bool *m
 
     std::call_once(searchOnce_, [this] { buildSearchText(); });
     const QByteArrayView all(searchText_);
+    const QByteArray &first = words.front();
     qsizetype pos = 0;
-    while ((pos = all.indexOf(words.front(), pos)) >= 0) {
+    // glibc's memmem is several times faster than a plain scan on text this long.
+    auto find = [&all, &first](qsizetype from) -> qsizetype {
+        const void *hit = memmem(all.data() + from, size_t(all.size() - from), first.constData(), size_t(first.size()));
+        return hit ? static_cast<const char *>(hit) - all.data() : -1;
+    };
+    while ((pos = find(pos)) >= 0) {
         const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), quint32(pos));
         const qsizetype line = (it - lineStarts_.begin()) - 1;
         const qsizetype start = lineStarts_[size_t(line)];

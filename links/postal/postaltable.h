@@ -88,6 +88,9 @@ private:
     void buildSearchText() const;
 
     QByteArray image_;
+    // The entries of each city: byCity_[cityStart_[c] .. cityStart_[c + 1]) in code order.
+    std::vector<quint32> cityStart_;
+    std::vector<quint32> byCity_;
     const char *prefs_ = nullptr;
     const char *cities_ = nullptr;
     const char *entries_ = nullptr;
