@@ -47,8 +47,9 @@ void PostalSearchPanel::runSearch()
     list_->clear();
     results_.clear();
     bool more = false;
-    if (table_ && !text_->text().trimmed().isEmpty())
-        results_ = table_->search(text_->text(), kLimit, &more);
+    const links::postal::PostalTable *table = table_ ? table_ : links::postal::PostalTable::builtIn();
+    if (table && !text_->text().trimmed().isEmpty())
+        results_ = table->search(text_->text(), kLimit, &more);
     for (const links::postal::PostalAddress &a : std::as_const(results_))
         list_->addItem(a.displayText());
     if (!results_.isEmpty())

@@ -19,8 +19,9 @@ public:
     static constexpr int kLimit = 200;
 
     // PictureGSubMenu_7, title band LabelVVer_10, close button CommandOp_37; the search box
-    // TextPostalSearch, the list ListPostalSearch and the count LabelPostalSearch.
-    explicit PostalSearchPanel(const links::postal::PostalTable *table, QWidget *parent = nullptr);
+    // TextPostalSearch, the list ListPostalSearch and the count LabelPostalSearch. Without a
+    // table the built-in one, opened at the first search.
+    explicit PostalSearchPanel(const links::postal::PostalTable *table = nullptr, QWidget *parent = nullptr);
 
     // Shows the panel with `text` in the search box, selected, and its matches listed.
     void open(const QString &text);

@@ -22,7 +22,7 @@ PostalWiring::PostalWiring(MainWindow &window, const QString &programFolder)
 {
     chooser = [this](const QList<links::postal::PostalAddress> &found) { return chooseFromMenu(found); };
 
-    panel_ = new PostalSearchPanel(links::postal::PostalTable::builtIn());
+    panel_ = new PostalSearchPanel;
     // Wide and tall enough for whole addresses; placed over the record list like the other side
     // panels, so the editor stays in view while the user picks.
     panel_->resize(window_.twips(6600), window_.twips(6000));
