@@ -6,6 +6,7 @@
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/printwiring.h"
+#include "addressbook/ui/postalwiring.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     addressbook::ui::ListWiring listWiring(window, listActions);
     print::QtPrinterSystem printers;
     addressbook::ui::PrintWiring printWiring(window, printers);
+    addressbook::ui::PostalWiring postalWiring(window);
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;

@@ -27,6 +27,7 @@ struct Arguments
 {
     QString dataRoot;
     bool marked = false;
+    bool fillPostal = false;
     OnMatch onMatch = OnMatch::Number;
     bool help = false;
     QStringList positional;
@@ -41,12 +42,13 @@ Arguments parse(const QStringList &args)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption marked(QStringLiteral("marked"));
+    const QCommandLineOption fillPostal(QStringLiteral("fill-postal"));
     const QCommandLineOption dataRoot(QStringLiteral("data-root"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption onMatch(QStringLiteral("on-match"), QString(), QStringLiteral("overwrite|number"));
-    parser.addOptions({help, marked, dataRoot, onMatch});
+    parser.addOptions({help, marked, fillPostal, dataRoot, onMatch});
     if (!parser.parse(QStringList{QStringLiteral("kolvo")} + args)) {
         // Qt's own texts are English: say it in the program's words.
-        const QStringList known = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("marked"),
+        const QStringList known = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("marked"), QStringLiteral("fill-postal"),
                                    QStringLiteral("data-root"), QStringLiteral("on-match")};
         for (const QString &arg : args) {
             if (!arg.startsWith(QLatin1Char('-')) || arg.size() < 2 || arg == QLatin1String("--"))
@@ -67,6 +69,7 @@ Arguments parse(const QStringList &args)
     }
     a.help = parser.isSet(help);
     a.marked = parser.isSet(marked);
+    a.fillPostal = parser.isSet(fillPostal);
     a.dataRoot = parser.value(dataRoot);
     if (parser.isSet(onMatch)) {
         const QString v = parser.value(onMatch);
@@ -133,9 +136,9 @@ QString commandLineHelp()
         "  export グループ 出力.csv [--marked]\n"
         "      グループのデータをCSVファイルに書き出します。--marked を付けると\n"
         "      チェックON（■）のデータだけを書き出します。既にあるファイルは置き換えます。\n"
-        "  import グループ 入力.csv [--on-match overwrite|number]\n"
+        "  import グループ 入力.csv [--on-match overwrite|number] [--fill-postal]\n"
         "      CSVファイルの行をグループに登録します。\n"
-        "  paste グループ [--on-match overwrite|number]\n"
+        "  paste グループ [--on-match overwrite|number] [--fill-postal]\n"
         "      標準入力のテキストを、クリップボードからのインポートと同じ規則で登録します\n"
         "      （セルはTAB区切り、行末はCR LF、文字コードはShift_JIS（コードページ932））。\n"
         "  template [出力.csv]\n"
@@ -150,6 +153,7 @@ QString commandLineHelp()
         "  --on-match overwrite  同名の登録があるとき、行ごとに最初に見つかった登録に上書きします。\n"
         "  --on-match number     同名の登録があるとき、番号付きの別名で登録します（既定）。\n"
         "  --marked              export でチェックONのデータだけを書き出します。\n"
+        "  --fill-postal         import と paste で、郵便番号があり住所1が空の行に郵便番号の住所を入れます。\n"
         "  --help, -h            この説明を表示します。\n"
         "\n"
         "結果はウィンドウのメッセージと同じ文（「エクスポート完了」「N件成功　M件失敗しました」など）を\n"
@@ -231,13 +235,13 @@ int runCommandLine(const QStringList &arguments, const ToolPlaces &places, QText
     }
     if (command == QLatin1String("import")) {
         const QString path = QFileInfo(rest[1]).absoluteFilePath();
-        const ImportOutcome outcome = runFileImport(session.groupFolder(), session.entries(), path, prompter, prompter);
+        const ImportOutcome outcome = runFileImport(session.groupFolder(), session.entries(), path, prompter, prompter, a.fillPostal);
         return outcome.ok() ? 0 : 1;
     }
     if (command == QLatin1String("paste")) {
         const QString text = store::decodeCp932(readInput());
         const ImportOutcome outcome =
-            runClipboardImport(session.groupFolder(), session.entries(), text, prompter, prompter);
+            runClipboardImport(session.groupFolder(), session.entries(), text, prompter, prompter, a.fillPostal);
         return outcome.ok() ? 0 : 1;
     }
     const QString path = rest.isEmpty() ? session.templatePath() : QFileInfo(rest.first()).absoluteFilePath();

@@ -6,6 +6,7 @@
 #include "store/recordnames.h"
 #include "store/textfile.h"
 #include "tool/groupentries.h"
+#include "tool/postalfill.h"
 #include "tool/toolmessages.h"
 
 #include <QFileInfo>
@@ -269,10 +270,14 @@ ImportOutcome stopped(ImportOutcome::Status status)
     return o;
 }
 
-ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, const std::vector<ImportRow> &rows,
+ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, std::vector<ImportRow> rows,
                      platform::Prompter &prompter, ProgressSink &progress,
-                     const std::function<double(size_t)> &fraction)
+                     const std::function<double(size_t)> &fraction, bool fillPostal)
 {
+    int filled = 0;
+    for (ImportRow &row : rows)
+        if (fillPostal && row.kind == ImportRow::Kind::Record && fillAddressFromPostalCode(row))
+            ++filled;
     const EncodedRows encoded = encodeRows(rows);
     if (!encoded.unmappable.isEmpty()) {
         prompter.message(Icon::Warning, kImportTitle, importUnmappableText(encoded.unmappable, encoded.firstName));
@@ -281,8 +286,11 @@ ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, const st
     }
     entries.load(groupFolder);
     ImportOutcome outcome = importRows(groupFolder, entries, rows, encoded, prompter, progress, fraction);
+    outcome.filledAddresses = filled;
     if (outcome.ok())
-        prompter.message(Icon::Information, kImportTitle, importCountsText(outcome.succeeded(), outcome.failed));
+        prompter.message(Icon::Information, kImportTitle,
+                         importCountsText(outcome.succeeded(), outcome.failed)
+                             + (fillPostal ? kCrLf + postalFilledText(filled) : QString()));
     endRun(groupFolder, entries, progress);
     return outcome;
 }
@@ -290,7 +298,7 @@ ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, const st
 } // namespace
 
 ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
-                            platform::Prompter &prompter, ProgressSink &progress)
+                            platform::Prompter &prompter, ProgressSink &progress, bool fillPostal)
 {
     const auto lines = QFileInfo(path).isFile() ? store::readTextLines(path) : std::nullopt;
     if (!lines) {
@@ -306,11 +314,11 @@ ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, c
         return stopped(ImportOutcome::Status::Cancelled);
     const std::vector<ImportRow> rows = parseCsvLines(*lines);
     return finish(groupFolder, entries, rows, prompter, progress,
-                  [nonEmpty](size_t i) { return std::min(1.0, double(i + 1) / double(nonEmpty)); });
+                  [nonEmpty](size_t i) { return std::min(1.0, double(i + 1) / double(nonEmpty)); }, fillPostal);
 }
 
 ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entries, const QString &clipboardText,
-                                 platform::Prompter &prompter, ProgressSink &progress)
+                                 platform::Prompter &prompter, ProgressSink &progress, bool fillPostal)
 {
     QString text = clipboardRowEnds(clipboardText);
     text.remove(QLatin1Char('"'));
@@ -329,7 +337,7 @@ ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entri
     }
     const double total = double(parsed.rows.size());
     return finish(groupFolder, entries, parsed.rows, prompter, progress,
-                  [total](size_t i) { return 0.5 + 0.5 * double(i + 1) / total; });
+                  [total](size_t i) { return 0.5 + 0.5 * double(i + 1) / total; }, fillPostal);
 }
 
 } // namespace tool

@@ -78,16 +78,18 @@ struct ImportOutcome
     int rows = 0;
     int failed = 0;
     int headers = 0;
+    int filledAddresses = 0; // rows whose address came from their postal code
     int succeeded() const { return rows - failed - headers; }
     bool ok() const { return status == Status::Done; }
 };
 
 // The file import and the clipboard import of one group folder, with their questions and
 // messages through the prompter. entries is the group's list; it is re-read at the start and
-// the end and kept up to date in memory as records are written.
+// the end and kept up to date in memory as records are written. With fillPostal, rows with a
+// postal code and no address take the address of the code, and the result message counts them.
 ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
-                            platform::Prompter &prompter, ProgressSink &progress);
+                            platform::Prompter &prompter, ProgressSink &progress, bool fillPostal = false);
 ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entries, const QString &clipboardText,
-                                 platform::Prompter &prompter, ProgressSink &progress);
+                                 platform::Prompter &prompter, ProgressSink &progress, bool fillPostal = false);
 
 } // namespace tool

@@ -8,6 +8,7 @@
 #include "tool/toolmessages.h"
 #include "tool/ui/pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -199,6 +200,10 @@ void ToolWindow::buildControls()
         buttons_.append(b);
     }
     buttons_[3]->setAcceptDrops(true);
+    // Off unless asked for: rows with a postal code and no address take the code's address.
+    fillPostal_ = new QCheckBox(QStringLiteral("郵便番号から住所を補完する"), this);
+    fillPostal_->setObjectName(QStringLiteral("CheckFillPostal"));
+    fillPostal_->setGeometry(kCaptionLeft, kButtonTop + 3 * kButtonStep + 60, 210, 20);
     connect(buttons_[3], &PictureButton::dropped, this, &ToolWindow::importDropped);
     bool second[4] = {};
     for (int k = 0; k < 8; ++k) {
@@ -323,7 +328,8 @@ void ToolWindow::pictureClicked(int index)
         runImportTemplate(session_.templatePath(), prompter_, desktop_);
         break;
     case 3:
-        runClipboardImport(session_.groupFolder(), session_.entries(), desktop_.clipboardText(), prompter_, *this);
+        runClipboardImport(session_.groupFolder(), session_.entries(), desktop_.clipboardText(), prompter_, *this,
+                           fillPostal_->isChecked());
         showEntries();
         break;
     default:
@@ -347,7 +353,7 @@ void ToolWindow::importDropped(const QMimeData *data)
         prompter_.message(platform::Prompter::Icon::Warning, kImportTitle, unreadableFileText(shown));
         return;
     }
-    runFileImport(session_.groupFolder(), session_.entries(), path, prompter_, *this);
+    runFileImport(session_.groupFolder(), session_.entries(), path, prompter_, *this, fillPostal_->isChecked());
     showEntries();
 }
 

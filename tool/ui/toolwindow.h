@@ -17,6 +17,7 @@ class QListWidget;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
+class QCheckBox;
 
 namespace platform { class Prompter; class Desktop; }
 
@@ -106,6 +107,7 @@ private:
     QFrame *bar_ = nullptr;
     QFrame *barFill_ = nullptr;
     MaskShape *mask_ = nullptr;
+    QCheckBox *fillPostal_ = nullptr; // CheckFillPostal: the import fills addresses from postal codes
 };
 
 } // namespace tool::ui
