@@ -2,6 +2,7 @@
 
 #include "store/cp932.h"
 #include "store/textfile.h"
+#include "tool/toolmessages.h"
 
 namespace tool {
 namespace {
@@ -102,34 +103,49 @@ QByteArray rewrittenOlderLayout(const QByteArray &oldBytes)
     return out;
 }
 
+bool looksLikeOlderRecord(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        // No trail byte of code page 932 is below 0x40, so control bytes are characters.
+        if ((b < 0x20 && b != '\r' && b != '\n' && b != '\t') || b == 0x7F)
+            return false;
+    }
+    return !store::decodeCp932(bytes).contains(QChar(0xFFFD));
+}
+
 ExportRead readRecordForExport(const QString &path)
 {
     ExportRead result;
-    auto fail = [&result] {
+    auto fail = [&result](const QString &reason) {
         result.status = ExportRead::Status::Failed;
+        result.reason = reason;
         return result;
     };
+    const QString shortFile = QStringLiteral("データが途中で終わっています");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto bytes = store::readFileBytes(path);
-        if (!bytes)
-            return fail();
-        const QStringList lines = store::splitLines(store::decodeCp932(*bytes));
+        QByteArray bytes;
+        if (const int err = store::readWholeFile(path, bytes))
+            return fail(QStringLiteral("読み込めません：") + errnoReason(err));
+        const QStringList lines = store::splitLines(store::decodeCp932(bytes));
         if (lines.size() < 13)
-            return fail();
+            return fail(shortFile);
         store::AddressRecord &r = result.record;
         r = store::AddressRecord();
         for (int i = 0; i < 12; ++i)
             r[i] = dropEscapes(lines[i]);
         if (lines[12] != store::kRecordHeader) {
             if (attempt > 0)
-                return fail();
-            if (!store::writeFileSafely(path, rewrittenOlderLayout(*bytes)).ok())
-                return fail();
+                return fail(shortFile);
+            if (!looksLikeOlderRecord(bytes))
+                return fail(QStringLiteral("Marbello帳のデータファイルではありません"));
+            if (const int err = store::replaceFileSafely(path, rewrittenOlderLayout(bytes)))
+                return fail(QStringLiteral("古い形式のデータを書き換えられません：") + errnoReason(err));
             result.rewritten = true;
             continue;
         }
         if (lines.size() < 23)
-            return fail();
+            return fail(shortFile);
         for (int i = 12; i <= store::Memo1; ++i)
             r[i] = dropEscapes(lines[i + 1]);
         qsizetype at = 23;
@@ -142,7 +158,7 @@ ExportRead readRecordForExport(const QString &path)
             r[store::Memo1] += QLatin1String("\r\n") + dropEscapes(lines[at]);
         }
         if (!ended)
-            return fail();
+            return fail(shortFile);
         QString &memo = r[store::Memo1];
         const qsizetype marker = memo.indexOf(store::kMemo2Marker);
         if (marker >= 0) {
@@ -158,7 +174,7 @@ ExportRead readRecordForExport(const QString &path)
         }
         return result;
     }
-    return fail();
+    return fail(shortFile);
 }
 
 } // namespace tool

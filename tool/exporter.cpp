@@ -10,14 +10,39 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tool {
 
+bool isInsideGroupFolder(const QString &path, const QString &groupFolder)
+{
+    const QString data = QFileInfo(QFileInfo(groupFolder).absolutePath()).canonicalFilePath();
+    if (data.isEmpty() || path == QLatin1String("-"))
+        return false;
+    static const QRegularExpression groupName(QStringLiteral("^Gro[0-9]+$"));
+    QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    for (QString folder = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath(); !folder.isEmpty();) {
+        const QFileInfo f(folder);
+        if (f.absolutePath() == data && groupName.match(f.fileName()).hasMatch())
+            return true;
+        if (f.isRoot())
+            break;
+        folder = f.absolutePath();
+    }
+    return false;
+}
+
 ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, const QString &outputPath,
-                               ProgressSink &progress)
+                               ProgressSink &progress, CsvEncoding encoding)
 {
     ExportOutcome outcome;
     outcome.path = outputPath;
+    if (isInsideGroupFolder(outputPath, groupFolder)) {
+        outcome.status = ExportOutcome::Status::Failed;
+        outcome.error = cannotWriteText(outputPath, QStringLiteral("グループのフォルダの中には保存できません"));
+        return outcome;
+    }
     QString text = csvHeaderLine() + kCrLf;
     const QStringList entries = store::ListGroupFolder(groupFolder);
     progress.setProgress(0);
@@ -27,14 +52,16 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         const QString &entry = entries[i];
         if (mode == ExportMode::MarkedOnly && entry.startsWith(store::kUnchecked))
             continue;
-        const ExportRead read = readRecordForExport(groupFolder + QLatin1Char('/') + entry);
+        const QString recordPath = groupFolder + QLatin1Char('/') + entry;
+        const ExportRead read = readRecordForExport(recordPath);
         if (!read.ok()) {
             outcome.status = ExportOutcome::Status::Failed;
             outcome.entry = entry;
+            outcome.error = cannotWriteText(recordPath, read.reason);
             return outcome;
         }
         const QString line = csvRecordLine(read.record);
-        const QString lost = store::unmappableCp932(line);
+        const QString lost = encoding == CsvEncoding::Cp932 ? store::unmappableCp932(line) : QString();
         if (!lost.isEmpty()) {
             outcome.status = ExportOutcome::Status::Unmappable;
             outcome.unmappable = lost;
@@ -45,9 +72,12 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         text += kCrLf;
         ++outcome.exported;
     }
-    const store::Cp932Encoded encoded = store::encodeCp932(text);
-    if (!store::writeFileSafely(outputPath, encoded.bytes).ok())
+    const QByteArray bytes =
+        encoding == CsvEncoding::Utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : store::encodeCp932(text).bytes;
+    if (const int err = store::writeUserFile(outputPath, bytes)) {
         outcome.status = ExportOutcome::Status::Failed;
+        outcome.error = cannotWriteText(outputPath, err);
+    }
     return outcome;
 }
 
@@ -59,7 +89,7 @@ void reportExport(const ExportOutcome &outcome, platform::Prompter &prompter)
         prompter.message(Icon::Information, kExportTitle, exportDoneText(outcome.path));
         break;
     case ExportOutcome::Status::Failed:
-        prompter.message(Icon::Warning, kSaveCsvTitle, kCannotWrite);
+        prompter.message(Icon::Warning, kSaveCsvTitle, outcome.error.isEmpty() ? kCannotWrite : outcome.error);
         break;
     case ExportOutcome::Status::Unmappable:
         prompter.message(Icon::Warning, kSaveCsvTitle, exportUnmappableText(outcome.unmappable, outcome.entry));
@@ -73,7 +103,8 @@ void reportExport(const ExportOutcome &outcome, platform::Prompter &prompter)
 }
 
 ExportOutcome runExport(const QString &groupFolder, ExportMode mode, const QString &csvTitle,
-                        platform::Prompter &prompter, platform::Desktop &desktop, ProgressSink &progress)
+                        platform::Prompter &prompter, platform::Desktop &desktop, ProgressSink &progress,
+                        CsvEncoding encoding)
 {
     ExportOutcome outcome;
     // The proposed name must stay a name: a group name may hold "/" and the like.
@@ -89,7 +120,7 @@ ExportOutcome runExport(const QString &groupFolder, ExportMode mode, const QStri
         outcome.status = ExportOutcome::Status::Cancelled;
         return outcome;
     }
-    outcome = exportGroupToCsv(groupFolder, mode, path, progress);
+    outcome = exportGroupToCsv(groupFolder, mode, path, progress, encoding);
     reportExport(outcome, prompter);
     progress.showProgress(false);
     if (outcome.ok())

@@ -5,9 +5,13 @@
 #include "tool/exporter.h"
 #include "tool/groupentries.h"
 #include "tool/importer.h"
+#include "store/cp932.h"
+#include "tool/csvlayout.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sys/stat.h>
 
 using namespace tooltest;
 using namespace tool;
@@ -80,4 +84,131 @@ TEST(KolvoCommandLine, ExportThenImportIntoAnEmptyGroupMatchesTheLibrary)
                                    dir.path(QStringLiteral("missing.csv"))});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.startsWith(QStringLiteral("ファイルを読み込めません"))) << bad.err.toStdString();
+}
+
+namespace {
+
+// n CSV rows all named 山田, each with its own memo, so every stored file can be told apart.
+QByteArray namesakeRows(const QString &tag, int n)
+{
+    QString text = csvHeaderLine() + QLatin1String("\r\n");
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("1,,,,山田,,,,,,,,,,,,,,,,,") + tag + QString::number(i) + QLatin1String("\r\n");
+    return store::encodeCp932(text).bytes;
+}
+
+QStringList memosOf(const QString &folder)
+{
+    QStringList memos;
+    for (const QString &name : store::ListGroupFolder(folder))
+        memos.append(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Memo1]);
+    memos.sort();
+    return memos;
+}
+
+QStringList expectedMemos(const QStringList &tags, int n)
+{
+    QStringList memos;
+    for (const QString &tag : tags)
+        for (int i = 0; i < n; ++i)
+            memos.append(tag + QString::number(i));
+    memos.sort();
+    return memos;
+}
+
+QProcess *startKolvo(const testsupport::TempDir &dir, const QStringList &args)
+{
+    auto *p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path(QStringLiteral("config")));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(KOLVO_PATH), args);
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+}
+
+} // namespace
+
+TEST(KolvoCommandLine, TwoImportsIntoOneGroupAtOnceLoseNoRow)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    constexpr int kRows = 300;
+    dir.writeBytes(QStringLiteral("a.csv"), namesakeRows(QStringLiteral("a"), kRows));
+    dir.writeBytes(QStringLiteral("b.csv"), namesakeRows(QStringLiteral("b"), kRows));
+    QProcess *a = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
+                                   dir.path(QStringLiteral("a.csv"))});
+    QProcess *b = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
+                                   dir.path(QStringLiteral("b.csv"))});
+    for (QProcess *p : {a, b}) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).endsWith(QStringLiteral("300件成功　0件失敗しました\n")));
+        delete p;
+    }
+    const QString folder = store::GroupFolderPath(root, 3);
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("b")}, kRows));
+}
+
+TEST(KolvoCommandLine, AnImportAndTheStoreWritingNewEntriesAtOnceLoseNothing)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    constexpr int kRows = 300;
+    dir.writeBytes(QStringLiteral("a.csv"), namesakeRows(QStringLiteral("a"), kRows));
+    const QString folder = store::GroupFolderPath(root, 3);
+    QProcess *a = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
+                                   dir.path(QStringLiteral("a.csv"))});
+    // Meanwhile this process saves new entries of the same name, as the address book does: each
+    // from a listing that may be out of date by the time it writes.
+    for (int i = 0; i < kRows; ++i) {
+        const QString name = store::NewRecordFileName(QStringLiteral("山田"), store::ListGroupFolder(folder));
+        store::AddressRecord r = record(QStringLiteral("山田"), QStringLiteral("t") + QString::number(i));
+        QString written;
+        ASSERT_EQ(store::CreateRecordFile(folder, QStringLiteral("山田"), name,
+                                          store::encodeCp932(store::joinedLines(store::recordLines(r))).bytes, &written),
+                  0);
+    }
+    EXPECT_TRUE(a->waitForFinished(120000));
+    EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
+    delete a;
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("t")}, kRows));
+}
+
+TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    putRecord(root, 0, QStringLiteral("■  山田"), record(QStringLiteral("山田")));
+    // "-": the CSV on standard output, the notice on standard error.
+    const Result toStdout = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("-")});
+    EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
+    EXPECT_TRUE(toStdout.out.isEmpty() == false);
+    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("エクスポート完了\n")));
+    // A FIFO is written through and stays a FIFO.
+    const QByteArray fifo = QFile::encodeName(dir.path(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcess *writer = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"),
+                                        dir.path(QStringLiteral("pipe"))});
+    QFile pipe(dir.path(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    const QByteArray through = pipe.readAll();
+    EXPECT_TRUE(writer->waitForFinished(60000));
+    EXPECT_EQ(writer->exitCode(), 0);
+    delete writer;
+    EXPECT_TRUE(through.startsWith(testsupport::cp932(csvHeaderLine())));
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+    ASSERT_TRUE(S_ISFIFO(st.st_mode)); // never try a device before a FIFO has come through whole
+    // A device stays a device.
+    const Result toNull = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(toNull.code, 0);
+    ASSERT_EQ(::lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -102,6 +103,7 @@ private:
     QFrame *exportPanel_ = nullptr;
     QLineEdit *csvTitle_ = nullptr;
     QRadioButton *options_[2] = {};
+    QCheckBox *utf8_ = nullptr;
     QPushButton *commands_[2] = {};
     QFrame *bar_ = nullptr;
     QFrame *barFill_ = nullptr;
