@@ -259,16 +259,25 @@ int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QB
     return err;
 }
 
+// The folder and the path in the file system's encoding; false when the file's own name does not
+// fit the file system, which is checked before anything is written.
+bool nativePlace(const QString &path, QByteArray &folder, QByteArray &target)
+{
+    const QFileInfo info(path);
+    if (QFile::encodeName(info.fileName()).size() > 255)
+        return false;
+    folder = QFile::encodeName(info.absolutePath());
+    target = QFile::encodeName(path);
+    return true;
+}
+
 } // namespace
 
 int replaceFileSafely(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    // The file's own name must fit the file system before anything is written.
-    if (QFile::encodeName(info.fileName()).size() > 255)
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
         return ENAMETOOLONG;
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray target = QFile::encodeName(path);
     // A new name is written through an unnamed file; an existing file is replaced by a hidden
     // file renamed over it.
     struct stat st {};
@@ -286,11 +295,9 @@ int replaceFileSafely(const QString &path, QByteArrayView bytes)
 
 int createFileSafely(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    if (QFile::encodeName(info.fileName()).size() > 255)
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
         return ENAMETOOLONG;
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray target = QFile::encodeName(path);
     int err = 0;
     switch (writeUnnamed(folder, target, bytes, err)) {
     case Unnamed::Written: return 0;
@@ -366,11 +373,10 @@ void removeStaleTemporaryFiles(const QString &folder)
 
 int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    // The file's own name must fit the file system before anything is written.
-    if (QFile::encodeName(info.fileName()).size() > 255)
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
         return ENAMETOOLONG;
-    return writeHiddenThenRename(QFile::encodeName(info.absolutePath()), QFile::encodeName(path), bytes);
+    return writeHiddenThenRename(folder, target, bytes);
 }
 
 WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)

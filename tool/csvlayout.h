@@ -36,6 +36,11 @@ struct ExportRead
 // be read or that ends before its 13th line or its "[TextEnd]".
 ExportRead readRecordForExport(const QString &path);
 
+// readRecordForExport and csvRecordLine in one, appending the line (without its CR LF) to text:
+// the record's fields go from the file's lines straight into the line. The returned read holds
+// no record.
+ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text);
+
 // The bytes of a record file in the older layout rewritten in the current one: the first twelve
 // lines as they were (plain commas stored as "#$%&"), the header line, ten empty lines,
 // "[TextEnd]" and ten empty lines. Works on bytes so nothing of the old lines is re-encoded.

@@ -45,6 +45,10 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
     }
     QString text = csvHeaderLine() + kCrLf;
     const QStringList entries = store::ListGroupFolder(groupFolder);
+    // Where each record's line starts in text, and its entry, to name the entry of a character
+    // the CSV cannot hold.
+    QList<qsizetype> lineStarts{text.size()};
+    QStringList exportedEntries;
     progress.setProgress(0);
     progress.showProgress(true);
     for (int i = 0; i < entries.size(); ++i) {
@@ -53,27 +57,35 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         if (mode == ExportMode::MarkedOnly && entry.startsWith(store::kUnchecked))
             continue;
         const QString recordPath = groupFolder + QLatin1Char('/') + entry;
-        const ExportRead read = readRecordForExport(recordPath);
+        const ExportRead read = appendCsvLineOfRecordFile(recordPath, text);
         if (!read.ok()) {
             outcome.status = ExportOutcome::Status::Failed;
             outcome.entry = entry;
             outcome.error = cannotWriteText(recordPath, read.reason);
             return outcome;
         }
-        const QString line = csvRecordLine(read.record);
-        const QString lost = encoding == CsvEncoding::Cp932 ? store::unmappableCp932(line) : QString();
-        if (!lost.isEmpty()) {
-            outcome.status = ExportOutcome::Status::Unmappable;
-            outcome.unmappable = lost;
-            outcome.entry = entry;
-            return outcome;
-        }
-        text += line;
         text += kCrLf;
+        lineStarts.append(text.size());
+        exportedEntries.append(entry);
         ++outcome.exported;
     }
-    const QByteArray bytes =
-        encoding == CsvEncoding::Utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : store::encodeCp932(text).bytes;
+    store::Cp932Encoded encoded;
+    if (encoding == CsvEncoding::Cp932) {
+        encoded = store::encodeCp932(text);
+        if (!encoded.ok()) {
+            // Rare: find the entry that holds the first such character, for the message.
+            for (qsizetype line = 0; line < exportedEntries.size(); ++line) {
+                const QString lost = store::unmappableCp932(QStringView(text).mid(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
+                if (lost.isEmpty())
+                    continue;
+                outcome.status = ExportOutcome::Status::Unmappable;
+                outcome.unmappable = lost;
+                outcome.entry = exportedEntries[line];
+                return outcome;
+            }
+        }
+    }
+    const QByteArray bytes = encoding == CsvEncoding::Utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : encoded.bytes;
     if (const int err = store::writeUserFile(outputPath, bytes)) {
         outcome.status = ExportOutcome::Status::Failed;
         outcome.error = cannotWriteText(outputPath, err);

@@ -128,6 +128,24 @@ QProcess *startKolvo(const testsupport::TempDir &dir, const QStringList &args)
     return p;
 }
 
+constexpr int kConcurrentRows = 300;
+
+// kolvo importing kConcurrentRows namesake rows tagged `tag` into group 3, started.
+QProcess *startImport(const testsupport::TempDir &dir, const QString &root, const QString &tag)
+{
+    const QString csv = tag + QStringLiteral(".csv");
+    dir.writeBytes(csv, namesakeRows(tag, kConcurrentRows));
+    return startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"), dir.path(csv)});
+}
+
+void expectEveryRowStored(QProcess *p)
+{
+    EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).endsWith(QStringLiteral("300件成功　0件失敗しました\n")));
+    delete p;
+}
+
 } // namespace
 
 TEST(KolvoCommandLine, TwoImportsIntoOneGroupAtOnceLoseNoRow)
@@ -135,22 +153,13 @@ TEST(KolvoCommandLine, TwoImportsIntoOneGroupAtOnceLoseNoRow)
     testsupport::TempDir dir;
     QDir().mkpath(dir.path(QStringLiteral("home")));
     const QString root = makeDataRoot(dir);
-    constexpr int kRows = 300;
-    dir.writeBytes(QStringLiteral("a.csv"), namesakeRows(QStringLiteral("a"), kRows));
-    dir.writeBytes(QStringLiteral("b.csv"), namesakeRows(QStringLiteral("b"), kRows));
-    QProcess *a = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
-                                   dir.path(QStringLiteral("a.csv"))});
-    QProcess *b = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
-                                   dir.path(QStringLiteral("b.csv"))});
-    for (QProcess *p : {a, b}) {
-        EXPECT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).endsWith(QStringLiteral("300件成功　0件失敗しました\n")));
-        delete p;
-    }
+    QProcess *a = startImport(dir, root, QStringLiteral("a"));
+    QProcess *b = startImport(dir, root, QStringLiteral("b"));
+    expectEveryRowStored(a);
+    expectEveryRowStored(b);
     const QString folder = store::GroupFolderPath(root, 3);
-    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kRows);
-    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("b")}, kRows));
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kConcurrentRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("b")}, kConcurrentRows));
 }
 
 TEST(KolvoCommandLine, AnImportAndTheStoreWritingNewEntriesAtOnceLoseNothing)
@@ -158,26 +167,21 @@ TEST(KolvoCommandLine, AnImportAndTheStoreWritingNewEntriesAtOnceLoseNothing)
     testsupport::TempDir dir;
     QDir().mkpath(dir.path(QStringLiteral("home")));
     const QString root = makeDataRoot(dir);
-    constexpr int kRows = 300;
-    dir.writeBytes(QStringLiteral("a.csv"), namesakeRows(QStringLiteral("a"), kRows));
     const QString folder = store::GroupFolderPath(root, 3);
-    QProcess *a = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
-                                   dir.path(QStringLiteral("a.csv"))});
-    // Meanwhile this process saves new entries of the same name, as the address book does: each
+    QProcess *a = startImport(dir, root, QStringLiteral("a"));
+    // Meanwhile this process saves new entries of the same name as the address book does, each
     // from a listing that may be out of date by the time it writes.
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < kConcurrentRows; ++i) {
         const QString name = store::NewRecordFileName(QStringLiteral("山田"), store::ListGroupFolder(folder));
-        store::AddressRecord r = record(QStringLiteral("山田"), QStringLiteral("t") + QString::number(i));
         QString written;
-        ASSERT_EQ(store::CreateRecordFile(folder, QStringLiteral("山田"), name,
-                                          store::encodeCp932(store::joinedLines(store::recordLines(r))).bytes, &written),
-                  0);
+        ASSERT_TRUE(store::WriteNewRecordFile(folder + QLatin1Char('/') + name, QStringLiteral("山田"),
+                                              record(QStringLiteral("山田"), QStringLiteral("t") + QString::number(i)),
+                                              store::Lossy::Refuse, &written)
+                        .ok());
     }
-    EXPECT_TRUE(a->waitForFinished(120000));
-    EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
-    delete a;
-    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kRows);
-    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("t")}, kRows));
+    expectEveryRowStored(a);
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kConcurrentRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("t")}, kConcurrentRows));
 }
 
 TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
