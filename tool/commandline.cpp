@@ -172,7 +172,7 @@ bool isCommandLine(const QStringList &arguments)
     if (arguments.isEmpty())
         return false;
     const QString &first = arguments.first();
-    if (first.startsWith(QLatin1String("--")) || first == QLatin1String("-h"))
+    if (first.startsWith(QLatin1String("--")) || first == QLatin1String("-h") || first == QLatin1String("-v"))
         return true;
     return !first.startsWith(QLatin1Char('-'));
 }

@@ -65,6 +65,7 @@ TEST(CommandLineArguments, WhichArgumentsMeanTheCommandLine)
     EXPECT_TRUE(isCommandLine({QStringLiteral("export")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("--data-root"), QStringLiteral("/x")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("-h")}));
+    EXPECT_TRUE(isCommandLine({QStringLiteral("-v")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("bogus")}));
 }
 

@@ -176,7 +176,7 @@ TEST_F(ToolWindowTest, ExportPanelWritesUtf8WhenAsked)
     click(QStringLiteral("CommandOutPut_0"));
     EXPECT_EQ(prompter.last().text, out + QStringLiteral("\r\nエクスポート完了"));
     const QByteArray csv = readAll(out);
-    EXPECT_TRUE(csv.startsWith(QByteArray("\xEF\xBB\xBF") + csvHeaderLine().toUtf8()));
+    EXPECT_TRUE(csv.startsWith(QByteArray(QByteArray("\xEF\xBB\xBF") + csvHeaderLine().toUtf8())));
     EXPECT_TRUE(csv.contains(QStringLiteral("山田").toUtf8()));
 }
 
