@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <atomic>
 #include <climits>
 #include <unistd.h>
 
@@ -207,13 +208,27 @@ Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteAr
         ::close(fd);
         return Unnamed::Failed;
     }
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+    // Linking the descriptor itself spares the lookup through /proc, where the system allows it
+    // (it asks for the right to search any folder); else through /proc.
+    static std::atomic<bool> emptyPathLinks{true};
+    bool linked = false;
+    int linkErr = 0;
+    if (emptyPathLinks) {
+        linked = ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0;
+        linkErr = linked ? 0 : errno;
+        if (!linked && linkErr != EEXIST)
+            emptyPathLinks = false;
+    }
+    if (!linked && linkErr != EEXIST) {
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        linked = ::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+        linkErr = linked ? 0 : errno;
+    }
+    if (linked) {
         err = ::close(fd) == 0 ? 0 : errno;
         return err ? Unnamed::Failed : Unnamed::Written;
     }
-    const int linkErr = errno;
     ::close(fd);
     // The name was taken meanwhile: the caller decides whether that may be replaced.
     if (linkErr == EEXIST) {
