@@ -379,13 +379,17 @@ bool AddressBook::settleUnmappable(const QString &unmappable)
     return true;
 }
 
-bool AddressBook::writeRecord(const QString &path, bool fromSave)
+bool AddressBook::writeRecord(const QString &path, bool fromSave, const QString &newName1)
 {
-    store::WriteResult result = store::WriteRecordFile(path, editor_, store::Lossy::Refuse);
+    auto write = [&](store::Lossy lossy) {
+        return newName1.isEmpty() ? store::WriteRecordFile(path, editor_, lossy)
+                                  : store::WriteNewRecordFile(path, newName1, editor_, lossy, &currentRecordPath_);
+    };
+    store::WriteResult result = write(store::Lossy::Refuse);
     if (result.status == store::WriteResult::Status::Unmappable) {
         if (!settleUnmappable(result.unmappable))
             return false;
-        result = store::WriteRecordFile(path, editor_, store::Lossy::Allow);
+        result = write(store::Lossy::Allow);
     }
     if (result.status == store::WriteResult::Status::Failed) {
         // Auto-save runs at every keystroke: one message per file is enough until it works.
@@ -456,7 +460,7 @@ void AddressBook::SaveEntry()
             }
         }
     }
-    const QString target = store::NewRecordFileName(name1, fileG_, accepted);
+    QString target = store::NewRecordFileName(name1, fileG_, accepted);
     const QString targetPath = groupFolder_ + QLatin1Char('/') + target;
 
     if (!accepted.isEmpty() && currentRecordPath_.isEmpty()) {
@@ -482,13 +486,14 @@ void AddressBook::SaveEntry()
     writeSuspended_ = false;
     for (int i = 0; i <= store::IndexMark; ++i)
         setFieldQuietly(i, store::withoutLineBreaks(editor_[i]));
-    if (!writeRecord(targetPath, true)) {
+    if (!writeRecord(targetPath, true, accepted.isEmpty() ? name1 : QString())) {
         // Nothing was stored: the editor keeps every text and stays as it was, so the user
         // can correct the entry and save again.
         currentRecordPath_ = previousPath;
         writeSuspended_ = previousSuspended;
         return;
     }
+    target = currentRecordPath_.mid(groupFolder_.size() + 1); // another program may have taken the name
     if (picture_ && currentRecordGroup() >= 0)
         picture_->save(currentRecordPath_, currentRecordGroup());
     RefreshCounts();

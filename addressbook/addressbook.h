@@ -189,7 +189,9 @@ private:
     void setFieldQuietly(int i, const QString &text);
     void setHonorificQuietly(int k, const QString &text);
     void fillEditor(const store::AddressRecord &record);
-    bool writeRecord(const QString &path, bool fromSave);
+    // With newName1, path is a new entry's name that is never written over another file (the
+    // entry then lands under the next free numbered name, in currentRecordPath_).
+    bool writeRecord(const QString &path, bool fromSave, const QString &newName1 = QString());
     // Asks whether characters code page 932 cannot hold may become "?"; on Yes the editor's
     // texts are changed so. False when the user goes back.
     bool settleUnmappable(const QString &unmappable);

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     addressbook::AddressBook book(prompter, desktop);
     book.setExchangeFolder(store::ResolveExchangeFolder(platform::applicationDataFolder(),
                                                         platform::programFolder(), platform::driveRoot()));
-    book.setDataRoot(store::ResolveDataRoot(platform::driveRoot(), store::QzPathRule::WholeLine));
+    book.setDataRoot(store::ResolveDataRoot(platform::driveRoot()));
 
     addressbook::ListActions listActions(book);
     addressbook::ui::MainWindow window(book);

@@ -203,7 +203,7 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
         if (!dataRoot.endsWith(QLatin1Char('/')))
             dataRoot += QLatin1Char('/');
     } else {
-        dataRoot = store::ResolveDataRoot(places.driveRoot, store::QzPathRule::WholeLine);
+        dataRoot = store::ResolveDataRoot(places.driveRoot);
     }
     const QString folder = store::GroupFolderPath(dataRoot, group);
     if (!QFileInfo(folder).isDir())

@@ -25,7 +25,7 @@ bool makeFolder(const QString &path, QString *failedPath)
 
 } // namespace
 
-QString ResolveDataRoot(const QString &driveRoot, QzPathRule rule)
+QString ResolveDataRoot(const QString &driveRoot)
 {
     const auto bytes = readFileBytes(driveRoot + QLatin1String("qzpath.txt"));
     if (!bytes)
@@ -33,19 +33,22 @@ QString ResolveDataRoot(const QString &driveRoot, QzPathRule rule)
     const QStringList lines = splitLines(decodeCp932(*bytes));
     if (lines.isEmpty())
         return driveRoot;
-    QString text = lines.first();
-    if (rule == QzPathRule::FirstField) {
-        const qsizetype comma = text.indexOf(QLatin1Char(','));
-        if (comma >= 0)
-            text.truncate(comma);
-        text = text.trimmed();
-        if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-            text = text.mid(1, text.size() - 2);
-    }
+    const QString &line = lines.first();
+    QString field = line.left(line.indexOf(QLatin1Char(',')) >= 0 ? line.indexOf(QLatin1Char(',')) : line.size());
+    field = field.trimmed();
+    if (field.size() >= 2 && field.startsWith(QLatin1Char('"')) && field.endsWith(QLatin1Char('"')))
+        field = field.mid(1, field.size() - 2);
     // Only an absolute folder is a root: a relative text would depend on where the program was
     // started from.
-    if (QFileInfo(text).isAbsolute() && isFolder(text))
-        return text;
+    for (const QString &text : {line, field}) {
+        if (!QFileInfo(text).isAbsolute() || !isFolder(text))
+            continue;
+        if (text.endsWith(QLatin1Char('/')))
+            return text;
+        if (isFolder(text + QLatin1String("Tiv_Data")) && !isFolder(text + QLatin1String("/Tiv_Data")))
+            return text;
+        return text + QLatin1Char('/');
+    }
     return driveRoot;
 }
 
@@ -87,6 +90,7 @@ bool EnsureDataLayout(const QString &dataRoot, Layout layout, QString *failedPat
     const QString data = DataFolderPath(dataRoot);
     if (!makeFolder(data, failedPath))
         return false;
+    removeStaleTemporaryFiles(data);
     for (int n = 0; n < kGroupCount; ++n)
         if (!makeFolder(GroupFolderPath(dataRoot, n), failedPath))
             return false;

@@ -7,13 +7,14 @@ namespace store {
 
 inline constexpr int kGroupCount = 60;
 
-// How the first line of qzpath.txt is taken: the address book uses the whole line unchanged,
-// the import/export tool only its first comma-separated field with surrounding quotes removed.
-enum class QzPathRule { WholeLine, FirstField };
-
-// DataRoot: the text of qzpath.txt in driveRoot when it names an existing folder, else
-// driveRoot itself (the home folder with a trailing "/").
-QString ResolveDataRoot(const QString &driveRoot, QzPathRule rule = QzPathRule::WholeLine);
+// DataRoot, the same for both programs: the folder that the first line of qzpath.txt in
+// driveRoot names, when it is an existing absolute folder, else driveRoot itself (the home
+// folder with a trailing "/"). The line is taken whole, or, when that names no folder, its first
+// comma-separated field with surrounding double quotes removed. The folder named is where
+// Tiv_Data goes: a "/" is added when the line has none at its end, except where the older
+// programs' glued name (the line followed directly by "Tiv_Data") already holds the data and
+// the folder itself has none.
+QString ResolveDataRoot(const QString &driveRoot);
 // ExchangeFolder: the application-data folder joined with the name of the program's folder,
 // created (one level) when missing. Without an application-data folder, the program folder's
 // name directly below driveRoot. Returned without a trailing "/".

@@ -1,6 +1,11 @@
 #include "store/record.h"
 
 #include "store/cp932.h"
+#include "store/recordnames.h"
+
+#include <QFileInfo>
+
+#include "store/cp932.h"
 #include "store/textforms.h"
 
 namespace store {
@@ -163,6 +168,28 @@ AddressRecord ReadRecordFile(const QString &path)
 WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)
 {
     return writeTextLines(path, recordLines(record), lossy);
+}
+
+WriteResult WriteNewRecordFile(const QString &path, const QString &name1, const AddressRecord &record, Lossy lossy,
+                               QString *writtenPath)
+{
+    const Cp932Encoded enc = encodeCp932(joinedLines(recordLines(record)));
+    WriteResult result;
+    if (!enc.ok() && lossy == Lossy::Refuse) {
+        result.status = WriteResult::Status::Unmappable;
+        result.unmappable = enc.unmappable;
+        return result;
+    }
+    const QFileInfo info(path);
+    QString written;
+    if (const int err = CreateRecordFile(info.path(), name1, info.fileName(), enc.bytes, &written)) {
+        result.status = WriteResult::Status::Failed;
+        result.error = writeErrorText(path, err);
+        return result;
+    }
+    if (writtenPath)
+        *writtenPath = info.path() + QLatin1Char('/') + written;
+    return result;
 }
 
 QString RecordSummary(const AddressRecord &r)

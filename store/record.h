@@ -43,6 +43,11 @@ AddressRecord parseRecordLines(const QStringList &lines);
 
 AddressRecord ReadRecordFile(const QString &path);
 WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy = Lossy::Refuse);
+// Writes a new entry's record at path, never replacing a file: when that name was taken
+// meanwhile, under the next free numbered name of name1 (CreateRecordFile). *writtenPath gets
+// the path written.
+WriteResult WriteNewRecordFile(const QString &path, const QString &name1, const AddressRecord &record, Lossy lossy,
+                               QString *writtenPath);
 
 // The short text shown when the user is asked about an existing entry.
 QString RecordSummary(const AddressRecord &record);

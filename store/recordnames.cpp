@@ -1,10 +1,12 @@
 #include "store/recordnames.h"
 
 #include "store/datafolder.h"
+#include "store/textfile.h"
 #include "store/textforms.h"
 
 #include <QFile>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,14 +73,60 @@ QString NewRecordFileName(const QString &name1, const QStringList &fileNames, co
     QSet<QString> taken;
     for (const QString &f : fileNames)
         taken.insert(f.mid(1));
-    int n = nextDuplicateNumber(matches.last());
-    for (;;) {
-        const QString number = QString::number(n);
-        const QString candidate = plain + QString(qMax(0, 4 - int(number.size())), QLatin1Char(' ')) + number;
+    for (int n = nextDuplicateNumber(matches.last());; ++n) {
+        const QString candidate = numberedFileName(name1, n);
         if (!taken.contains(candidate.mid(1)))
             return candidate;
-        ++n;
     }
+}
+
+QString numberedFileName(const QString &name1, int n)
+{
+    const QString number = QString::number(n);
+    return QString(kChecked) + kNameGap + name1 + QString(qMax(0, 4 - int(number.size())), QLatin1Char(' ')) + number;
+}
+
+QString fittedNamePart(const QString &name, int maxBytes)
+{
+    if (name.size() * 3 <= maxBytes || QFile::encodeName(name).size() <= maxBytes)
+        return name;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fits = 0;
+    qsizetype bytes = 0;
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        bytes += QStringView(name).mid(start, end - start).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        fits = end;
+        start = end;
+    }
+    return name.left(fits);
+}
+
+int CreateRecordFile(const QString &folder, const QString &name1, const QString &fileName, QByteArrayView bytes,
+                     QString *writtenName)
+{
+    QString candidate = fileName;
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        const int err = createFileSafely(folder + QLatin1Char('/') + candidate, bytes);
+        if (err != EEXIST) {
+            if (!err && writtenName)
+                *writtenName = candidate;
+            return err;
+        }
+        // Taken: the next number after the one tried, skipping numbers that an entry of the
+        // other mark carries.
+        int n = nextDuplicateNumber(candidate);
+        for (;; ++n) {
+            candidate = numberedFileName(name1, n);
+            struct stat st {};
+            const QByteArray twin = QFile::encodeName(folder + QLatin1Char('/') + withMark(candidate, kUnchecked));
+            if (::lstat(twin.constData(), &st) != 0)
+                break;
+        }
+    }
+    return EEXIST;
 }
 
 QString EntryPath(const QString &dataRoot, int group, const QString &entry)
@@ -147,14 +195,17 @@ bool listOrderLess(const QString &a, const QString &b)
 namespace {
 
 // Calls take(name) for every entry the group listing takes: ordinary files (a link counts as
-// what it points to) whose names do not begin with ".".
+// what it points to) whose names do not begin with ".". Temporary files that a stopped writer
+// of either program left behind are removed on the way, once they are a minute old.
 template<typename Take>
 void forEachListedFile(DIR *dir, Take &&take)
 {
     const int dfd = ::dirfd(dir);
     while (const dirent *e = ::readdir(dir)) {
-        if (e->d_name[0] == '.')
+        if (e->d_name[0] == '.') {
+            removeIfStaleTemporary(dfd, e->d_name);
             continue;
+        }
         bool regular = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             struct stat st {};

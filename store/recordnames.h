@@ -33,6 +33,20 @@ QStringList matchingFileNames(const QString &name1, const QStringList &fileNames
 QString NewRecordFileName(const QString &name1, const QStringList &fileNames,
                           const QString &acceptedExisting = QString());
 
+// "■  " + name1 + n right-aligned in four characters (more digits simply follow).
+QString numberedFileName(const QString &name1, int n);
+
+// A name part that leaves room for the mark, the blanks and a number within the 255 bytes a
+// Linux file name may have: name cut at the last character boundary that fits, or name itself.
+inline constexpr int kMaxNamePartBytes = 255 - 5 - 8;
+QString fittedNamePart(const QString &name, int maxBytes = kMaxNamePartBytes);
+
+// Writes a new entry's file: under fileName, or, when that name is taken meanwhile (another
+// program added an entry since the folder was listed), under the next free numbered name of
+// name1. Never replaces a file. Gives 0 and the name written in *writtenName, or the errno value.
+int CreateRecordFile(const QString &folder, const QString &name1, const QString &fileName, QByteArrayView bytes,
+                     QString *writtenName);
+
 // The group folder + "/" + the entry text.
 QString EntryPath(const QString &dataRoot, int group, const QString &entry);
 

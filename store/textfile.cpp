@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <atomic>
+#include <climits>
 #include <unistd.h>
 
 namespace store {
@@ -189,11 +193,11 @@ QByteArray temporaryName(const QByteArray &folder)
     return folder + '/' + kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-enum class Unnamed { Written, Failed, NotAvailable };
+enum class Unnamed { Written, Failed, Taken, NotAvailable };
 
 // Writes a new file into an unnamed file of the folder and gives it its name only when it is
 // complete: one link, no rename. NotAvailable when the name is taken meanwhile, or the system
-// offers no unnamed files or no /proc.
+// offers no unnamed files or no /proc; Taken when the name appeared meanwhile.
 Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes, int &err)
 {
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -204,19 +208,44 @@ Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteAr
         ::close(fd);
         return Unnamed::Failed;
     }
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+    // Linking the descriptor itself spares the lookup through /proc, where the system allows it
+    // (it asks for the right to search any folder); else through /proc.
+    static std::atomic<bool> emptyPathLinks{true};
+    bool linked = false;
+    int linkErr = 0;
+    if (emptyPathLinks) {
+        linked = ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0;
+        linkErr = linked ? 0 : errno;
+        if (!linked && linkErr != EEXIST)
+            emptyPathLinks = false;
+    }
+    if (!linked && linkErr != EEXIST) {
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        linked = ::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+        linkErr = linked ? 0 : errno;
+    }
+    if (linked) {
         err = ::close(fd) == 0 ? 0 : errno;
         return err ? Unnamed::Failed : Unnamed::Written;
     }
     ::close(fd);
+    // The name was taken meanwhile: the caller decides whether that may be replaced.
+    if (linkErr == EEXIST) {
+        err = EEXIST;
+        return Unnamed::Taken;
+    }
     return Unnamed::NotAvailable;
 }
 
+enum class Finish { Rename, LinkNew };
+
 // Writes into a new hidden file of the folder, created with the usual permissions of the
-// user's files (0666 less the umask), and renames it over the target once it is complete.
-int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes)
+// user's files (0666 less the umask, or keepMode when given), and renames it over the target
+// once it is complete; with Finish::LinkNew it is linked to the target instead, which fails
+// with EEXIST rather than replace a file.
+int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes,
+                          Finish finish = Finish::Rename, int keepMode = -1)
 {
     QByteArray tmp;
     int fd = -1;
@@ -229,25 +258,41 @@ int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QB
     if (fd < 0)
         return EEXIST;
     int err = writeAll(fd, bytes);
+    if (!err && keepMode >= 0 && ::fchmod(fd, mode_t(keepMode)) != 0)
+        err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(tmp.constData(), target.constData()) != 0)
+    if (!err && finish == Finish::Rename && ::rename(tmp.constData(), target.constData()) != 0)
         err = errno;
-    if (err)
+    if (finish == Finish::LinkNew) {
+        if (!err && ::link(tmp.constData(), target.constData()) != 0)
+            err = errno;
         ::unlink(tmp.constData());
+    } else if (err) {
+        ::unlink(tmp.constData());
+    }
     return err;
+}
+
+// The folder and the path in the file system's encoding; false when the file's own name does not
+// fit the file system, which is checked before anything is written.
+bool nativePlace(const QString &path, QByteArray &folder, QByteArray &target)
+{
+    const QFileInfo info(path);
+    if (QFile::encodeName(info.fileName()).size() > 255)
+        return false;
+    folder = QFile::encodeName(info.absolutePath());
+    target = QFile::encodeName(path);
+    return true;
 }
 
 } // namespace
 
 int replaceFileSafely(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    // The file's own name must fit the file system before anything is written.
-    if (QFile::encodeName(info.fileName()).size() > 255)
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
         return ENAMETOOLONG;
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray target = QFile::encodeName(path);
     // A new name is written through an unnamed file; an existing file is replaced by a hidden
     // file renamed over it.
     struct stat st {};
@@ -256,19 +301,97 @@ int replaceFileSafely(const QString &path, QByteArrayView bytes)
         switch (writeUnnamed(folder, target, bytes, err)) {
         case Unnamed::Written: return 0;
         case Unnamed::Failed: return err;
+        case Unnamed::Taken:
         case Unnamed::NotAvailable: break;
         }
     }
     return writeHiddenThenRename(folder, target, bytes);
 }
 
-int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
+int createFileSafely(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
-    // The file's own name must fit the file system before anything is written.
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
+        return ENAMETOOLONG;
+    int err = 0;
+    switch (writeUnnamed(folder, target, bytes, err)) {
+    case Unnamed::Written: return 0;
+    case Unnamed::Failed:
+    case Unnamed::Taken: return err;
+    case Unnamed::NotAvailable: break;
+    }
+    return writeHiddenThenRename(folder, target, bytes, Finish::LinkNew);
+}
+
+int writeUserFile(const QString &path, QByteArrayView bytes)
+{
+    if (path == QLatin1String("-"))
+        return writeAll(STDOUT_FILENO, bytes);
+    QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // The link stays; what it points to gets the content.
+        char resolved[PATH_MAX];
+        if (::realpath(target.constData(), resolved)) {
+            target = resolved;
+        } else {
+            // A dangling link: its target, taken from the link's folder, is created.
+            const QString linked = QFileInfo(path).symLinkTarget();
+            if (linked.isEmpty())
+                return errno ? errno : ENOENT;
+            target = QFile::encodeName(linked);
+        }
+    }
+    if (::stat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        // A FIFO or a device takes the bytes as they come; it is never replaced by a file.
+        const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return errno;
+        int err = writeAll(fd, bytes);
+        if (::close(fd) != 0 && !err)
+            err = errno;
+        return err;
+    }
+    const QString targetPath = QFile::decodeName(target);
+    const QFileInfo info(targetPath);
     if (QFile::encodeName(info.fileName()).size() > 255)
         return ENAMETOOLONG;
-    return writeHiddenThenRename(QFile::encodeName(info.absolutePath()), QFile::encodeName(path), bytes);
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    return writeHiddenThenRename(QFile::encodeName(info.absolutePath()), target, bytes, Finish::Rename,
+                                 exists ? int(st.st_mode & 07777) : -1);
+}
+
+bool removeIfStaleTemporary(int folderFd, const char *nativeName)
+{
+    if (std::strncmp(nativeName, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0)
+        return false;
+    struct stat st {};
+    if (::fstatat(folderFd, nativeName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_mtime < std::time(nullptr) - 60)
+        ::unlinkat(folderFd, nativeName, 0);
+    return true;
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir))
+        if (e->d_name[0] == '.')
+            removeIfStaleTemporary(dfd, e->d_name);
+    ::closedir(dir);
+}
+
+int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
+{
+    QByteArray folder, target;
+    if (!nativePlace(path, folder, target))
+        return ENAMETOOLONG;
+    return writeHiddenThenRename(folder, target, bytes);
 }
 
 WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)

@@ -58,6 +58,20 @@ int replaceFileSafely(const QString &path, QByteArrayView bytes);
 // The same always through a hidden temporary file of the folder renamed over the name, also for
 // a new name: for runs that mostly replace existing files.
 int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes);
+// Creates a new file and never replaces one: gives 0, EEXIST when the name is taken (also by a
+// file that appeared a moment ago), or the errno value of what failed. The name appears only
+// with its whole content.
+int createFileSafely(const QString &path, QByteArrayView bytes);
+// Writes a file the user named (an export, a template): a symbolic link is followed and its
+// target replaced; a FIFO, a device or "-" (standard output) is written through as it is; an
+// existing regular file is replaced safely and keeps its permissions. 0, or the errno value.
+int writeUserFile(const QString &path, QByteArrayView bytes);
+// Removes the temporary files of the safe writer that a stopped run left in folder, those not
+// changed for a minute (a running writer's own file is younger).
+void removeStaleTemporaryFiles(const QString &folder);
+// The same for one entry of an open folder, as a listing meets it: true when it was such a file
+// (removed or not).
+bool removeIfStaleTemporary(int folderFd, const char *nativeName);
 // The lines joined as a file holds them, each followed by CR LF.
 QString joinedLines(const QStringList &lines);
 

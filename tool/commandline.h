@@ -15,9 +15,10 @@ namespace tool {
 
 enum class OnMatch { Number, Overwrite };
 
-// Answers the operations' questions as the command line's options say: the start question
-// Yes, the first overwrite question of each row Yes with OnMatch::Overwrite (else No), any
-// other question No. Notices go to out, warnings to err.
+// Answers the operations' questions without a person: the start question Yes, a question about
+// a namesake Yes with OnMatch::Overwrite (else No), any other question No. Notices go to out,
+// warnings to err. The command line's own import says beforehand what to do with namesakes
+// (ImportOptions) and is not asked.
 class CommandLinePrompter : public platform::Prompter, public ProgressSink
 {
 public:
@@ -29,13 +30,14 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 
-    void rowStarted() override { askedThisRow_ = false; }
+    // When standard output carries data, the notices go to standard error too.
+    void setNoticesToStandardError(bool on) { noticesToErr_ = on; }
 
 private:
     OnMatch onMatch_;
     QTextStream &out_;
     QTextStream &err_;
-    bool askedThisRow_ = false;
+    bool noticesToErr_ = false;
 };
 
 // Whether kolvo's arguments (without the program name) ask for the command line. Qt's own
@@ -44,7 +46,8 @@ bool isCommandLine(const QStringList &arguments);
 
 QString commandLineHelp();
 
-// Runs the command line; returns the exit status (0 done, 1 failed, 2 wrong arguments).
+// Runs the command line; returns the exit status: 0 when everything was done (every row
+// stored), 1 when a row failed or the run stopped, 2 for wrong arguments.
 // readInput gives standard input's bytes for "paste".
 int runCommandLine(const QStringList &arguments, const ToolPlaces &places, QTextStream &out, QTextStream &err,
                    const std::function<QByteArray()> &readInput);

@@ -10,16 +10,45 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tool {
 
+bool isInsideGroupFolder(const QString &path, const QString &groupFolder)
+{
+    const QString data = QFileInfo(QFileInfo(groupFolder).absolutePath()).canonicalFilePath();
+    if (data.isEmpty() || path == QLatin1String("-"))
+        return false;
+    static const QRegularExpression groupName(QStringLiteral("^Gro[0-9]+$"));
+    QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    for (QString folder = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath(); !folder.isEmpty();) {
+        const QFileInfo f(folder);
+        if (f.absolutePath() == data && groupName.match(f.fileName()).hasMatch())
+            return true;
+        if (f.isRoot())
+            break;
+        folder = f.absolutePath();
+    }
+    return false;
+}
+
 ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, const QString &outputPath,
-                               ProgressSink &progress)
+                               ProgressSink &progress, CsvEncoding encoding)
 {
     ExportOutcome outcome;
     outcome.path = outputPath;
+    if (isInsideGroupFolder(outputPath, groupFolder)) {
+        outcome.status = ExportOutcome::Status::Failed;
+        outcome.error = cannotWriteText(outputPath, QStringLiteral("グループのフォルダの中には保存できません"));
+        return outcome;
+    }
     QString text = csvHeaderLine() + kCrLf;
     const QStringList entries = store::ListGroupFolder(groupFolder);
+    // Where each record's line starts in text, and its entry, to name the entry of a character
+    // the CSV cannot hold.
+    QList<qsizetype> lineStarts{text.size()};
+    QStringList exportedEntries;
     progress.setProgress(0);
     progress.showProgress(true);
     for (int i = 0; i < entries.size(); ++i) {
@@ -27,27 +56,40 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         const QString &entry = entries[i];
         if (mode == ExportMode::MarkedOnly && entry.startsWith(store::kUnchecked))
             continue;
-        const ExportRead read = readRecordForExport(groupFolder + QLatin1Char('/') + entry);
+        const QString recordPath = groupFolder + QLatin1Char('/') + entry;
+        const ExportRead read = appendCsvLineOfRecordFile(recordPath, text);
         if (!read.ok()) {
             outcome.status = ExportOutcome::Status::Failed;
             outcome.entry = entry;
+            outcome.error = cannotWriteText(recordPath, read.reason);
             return outcome;
         }
-        const QString line = csvRecordLine(read.record);
-        const QString lost = store::unmappableCp932(line);
-        if (!lost.isEmpty()) {
-            outcome.status = ExportOutcome::Status::Unmappable;
-            outcome.unmappable = lost;
-            outcome.entry = entry;
-            return outcome;
-        }
-        text += line;
         text += kCrLf;
+        lineStarts.append(text.size());
+        exportedEntries.append(entry);
         ++outcome.exported;
     }
-    const store::Cp932Encoded encoded = store::encodeCp932(text);
-    if (!store::writeFileSafely(outputPath, encoded.bytes).ok())
+    store::Cp932Encoded encoded;
+    if (encoding == CsvEncoding::Cp932) {
+        encoded = store::encodeCp932(text);
+        if (!encoded.ok()) {
+            // Rare: find the entry that holds the first such character, for the message.
+            for (qsizetype line = 0; line < exportedEntries.size(); ++line) {
+                const QString lost = store::unmappableCp932(QStringView(text).mid(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
+                if (lost.isEmpty())
+                    continue;
+                outcome.status = ExportOutcome::Status::Unmappable;
+                outcome.unmappable = lost;
+                outcome.entry = exportedEntries[line];
+                return outcome;
+            }
+        }
+    }
+    const QByteArray bytes = encoding == CsvEncoding::Utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : encoded.bytes;
+    if (const int err = store::writeUserFile(outputPath, bytes)) {
         outcome.status = ExportOutcome::Status::Failed;
+        outcome.error = cannotWriteText(outputPath, err);
+    }
     return outcome;
 }
 
@@ -59,7 +101,7 @@ void reportExport(const ExportOutcome &outcome, platform::Prompter &prompter)
         prompter.message(Icon::Information, kExportTitle, exportDoneText(outcome.path));
         break;
     case ExportOutcome::Status::Failed:
-        prompter.message(Icon::Warning, kSaveCsvTitle, kCannotWrite);
+        prompter.message(Icon::Warning, kSaveCsvTitle, outcome.error.isEmpty() ? kCannotWrite : outcome.error);
         break;
     case ExportOutcome::Status::Unmappable:
         prompter.message(Icon::Warning, kSaveCsvTitle, exportUnmappableText(outcome.unmappable, outcome.entry));
@@ -73,7 +115,8 @@ void reportExport(const ExportOutcome &outcome, platform::Prompter &prompter)
 }
 
 ExportOutcome runExport(const QString &groupFolder, ExportMode mode, const QString &csvTitle,
-                        platform::Prompter &prompter, platform::Desktop &desktop, ProgressSink &progress)
+                        platform::Prompter &prompter, platform::Desktop &desktop, ProgressSink &progress,
+                        CsvEncoding encoding)
 {
     ExportOutcome outcome;
     // The proposed name must stay a name: a group name may hold "/" and the like.
@@ -89,7 +132,7 @@ ExportOutcome runExport(const QString &groupFolder, ExportMode mode, const QStri
         outcome.status = ExportOutcome::Status::Cancelled;
         return outcome;
     }
-    outcome = exportGroupToCsv(groupFolder, mode, path, progress);
+    outcome = exportGroupToCsv(groupFolder, mode, path, progress, encoding);
     reportExport(outcome, prompter);
     progress.showProgress(false);
     if (outcome.ok())

@@ -104,8 +104,7 @@ QString GroupEntries::newEntryName(const QString &name1) const
     if (matches.isEmpty())
         return plain;
     for (int n = store::nextDuplicateNumber(matches.last());; ++n) {
-        const QString number = QString::number(n);
-        const QString candidate = plain + QString(qMax(0, 4 - int(number.size())), QLatin1Char(' ')) + number;
+        const QString candidate = store::numberedFileName(name1, n);
         if (!unmarked_.contains(candidate.mid(1)))
             return candidate;
     }

@@ -7,6 +7,7 @@
 #include "store/textfile.h"
 #include "tool/groupentries.h"
 #include "tool/postalfill.h"
+#include "tool/textsource.h"
 #include "tool/toolmessages.h"
 
 #include <QFileInfo>
@@ -75,47 +76,130 @@ ImportRow::Kind classifyRow(const QString &name1)
     return ImportRow::Kind::Record;
 }
 
+ImportRow::Kind rowKind(const ImportRow &row)
+{
+    const ImportRow::Kind kind = classifyRow(row.cells[store::Name1]);
+    if (kind == ImportRow::Kind::Record && fileNameOf(row.cells[store::Name1]).isEmpty())
+        return ImportRow::Kind::Failed;
+    return kind;
+}
+
 ImportRow RowParser::takeRow()
 {
     ImportRow row = std::move(row_);
     row_ = ImportRow();
     column_ = 0;
-    row.kind = classifyRow(row.cells[store::Name1]);
+    row.kind = rowKind(row);
     return row;
+}
+
+ImportRow csvLineRow(QString line)
+{
+    line.replace(QLatin1Char(','), QLatin1Char('\t'));
+    line.remove(QLatin1Char('"'));
+    RowParser parser;
+    parser.putText(line);
+    return parser.takeRow();
 }
 
 std::vector<ImportRow> parseCsvLines(const QStringList &lines)
 {
     std::vector<ImportRow> rows;
     rows.reserve(size_t(lines.size()));
-    RowParser parser;
-    for (QString line : lines) {
-        line.replace(QLatin1Char(','), QLatin1Char('\t'));
-        line.remove(QLatin1Char('"'));
-        parser.putText(line);
-        rows.push_back(parser.takeRow());
-    }
+    for (const QString &line : lines)
+        rows.push_back(csvLineRow(line));
     return rows;
 }
+
+namespace {
+
+// The rows of an import, gone through once to check them and once more to write them.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    virtual bool rewind() = 0;
+    virtual bool next(ImportRow &row) = 0;
+};
+
+// The lines of a file, one row each.
+class FileRows : public RowSource
+{
+public:
+    explicit FileRows(TextLineReader &reader) : reader_(reader) {}
+    bool rewind() override { return reader_.rewind(); }
+    bool next(ImportRow &row) override
+    {
+        if (!reader_.next(line_))
+            return false;
+        if (!line_.isEmpty())
+            ++nonEmpty_;
+        row = csvLineRow(line_);
+        return true;
+    }
+    qint64 nonEmptyLines() const { return nonEmpty_; }
+
+private:
+    TextLineReader &reader_;
+    QString line_;
+    qint64 nonEmpty_ = 0;
+};
+
+// Clipboard text (double quotes removed): every CR ends a row, and the rows stop after as many
+// as the text has CR LF pairs.
+class ClipboardTextRows : public RowSource
+{
+public:
+    explicit ClipboardTextRows(const QString &text)
+        : text_(text), lineEnds_(int(text.count(QLatin1String("\r\n")))) {}
+    int lineEnds() const { return lineEnds_; }
+    bool rewind() override
+    {
+        at_ = 0;
+        taken_ = 0;
+        parser_ = RowParser();
+        return true;
+    }
+    bool next(ImportRow &row) override
+    {
+        for (; at_ < text_.size() && taken_ < lineEnds_; ++at_) {
+            const QChar ch = text_[at_];
+            if (ch == QLatin1Char('\r')) {
+                ++at_;
+                ++taken_;
+                row = parser_.takeRow();
+                return true;
+            }
+            parser_.put(ch, at_ > 0 ? text_[at_ - 1] : QChar(), at_ == 0);
+        }
+        return false;
+    }
+
+private:
+    const QString &text_;
+    int lineEnds_;
+    qsizetype at_ = 0;
+    int taken_ = 0;
+    RowParser parser_;
+};
+
+} // namespace
 
 ClipboardRows parseClipboardText(const QString &text)
 {
     ClipboardRows out;
-    out.lineEnds = int(text.count(QLatin1String("\r\n")));
-    RowParser parser;
-    for (qsizetype i = 0; i < text.size() && int(out.rows.size()) < out.lineEnds; ++i) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char('\r')) {
-            out.rows.push_back(parser.takeRow());
-            continue;
-        }
-        parser.put(ch, i > 0 ? text[i - 1] : QChar(), i == 0);
-    }
+    ClipboardTextRows source(text);
+    out.lineEnds = source.lineEnds();
+    ImportRow row;
+    while (source.next(row))
+        out.rows.push_back(std::move(row));
     return out;
 }
 
-QString clipboardRowEnds(const QString &text)
+QString clipboardRowEnds(const QString &text, bool *splitEverywhere)
 {
+    if (splitEverywhere)
+        *splitEverywhere = false;
     if (text.contains(QLatin1Char('\r')) || !text.contains(QLatin1Char('\n')))
         return text;
     QString out;
@@ -128,14 +212,20 @@ QString clipboardRowEnds(const QString &text)
             out += QLatin1Char('\r');
         out += ch;
     }
-    return out;
+    if (!quoted)
+        return out;
+    // An unclosed quote: no row may disappear into it.
+    if (splitEverywhere)
+        *splitEverywhere = true;
+    out = text;
+    return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 QString fileNameOf(const QString &name1)
 {
     QString safe = store::MakeSafeName(name1);
     safe.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-    return safe;
+    return store::fittedNamePart(safe);
 }
 
 QStringList importedRecordLines(const ImportRow &row)
@@ -154,38 +244,47 @@ QStringList importedRecordLines(const ImportRow &row)
 
 namespace {
 
-// The record file bytes of every row to be written, encoded before anything is written so
-// that a character code page 932 cannot hold stops the import while nothing has changed.
-struct EncodedRows
+store::Cp932Encoded encodedRecord(const ImportRow &row)
 {
-    std::vector<QByteArray> bytes; // one per row; empty for rows that are not written
-    QString unmappable;            // the characters, each once
-    QString firstName;             // Name1 of the first row holding one
+    return store::encodeCp932(store::joinedLines(importedRecordLines(row)));
+}
+
+// The row as the options make it, classified again. True when its address came from its
+// postal code.
+bool prepare(ImportRow &row, const ImportOptions &options)
+{
+    if (options.adjustRow) {
+        options.adjustRow(row);
+        row.kind = rowKind(row);
+    }
+    return options.fillPostal && row.kind == ImportRow::Kind::Record && fillAddressFromPostalCode(row);
+}
+
+// What the first pass learns: the rows, and the characters no record file can hold.
+struct Checked
+{
+    int rows = 0;
+    QString unmappable; // the characters, each once
+    QString firstName;  // Name1 of the first row holding one
 };
 
-EncodedRows encodeRows(const std::vector<ImportRow> &rows)
+Checked checkRows(RowSource &source, const ImportOptions &options)
 {
-    EncodedRows out;
-    out.bytes.resize(rows.size());
-    QString text;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ImportRow &row = rows[i];
+    Checked out;
+    ImportRow row;
+    while (source.next(row)) {
+        prepare(row, options);
+        ++out.rows;
         if (row.kind != ImportRow::Kind::Record)
             continue;
-        text.clear();
-        for (const QString &l : importedRecordLines(row)) {
-            text += l;
-            text += kCrLf;
-        }
-        store::Cp932Encoded encoded = store::encodeCp932(text);
-        if (!encoded.ok()) {
-            for (const QChar c : encoded.unmappable)
-                if (!out.unmappable.contains(c))
-                    out.unmappable += c;
-            if (out.firstName.isEmpty())
-                out.firstName = row.cells[store::Name1];
-        }
-        out.bytes[i] = std::move(encoded.bytes);
+        const QString lost = store::unmappableCp932(store::joinedLines(importedRecordLines(row)));
+        if (lost.isEmpty())
+            continue;
+        for (const QChar c : lost)
+            if (!out.unmappable.contains(c))
+                out.unmappable += c;
+        if (out.firstName.isEmpty())
+            out.firstName = row.cells[store::Name1];
     }
     return out;
 }
@@ -212,17 +311,39 @@ bool beginRun(const QString &groupFolder, GroupEntries &entries, platform::Promp
     return false;
 }
 
-// Writes the record rows, asking about namesakes; the fraction callback gives the progress after
-// row i.
-template <typename Fraction>
-ImportOutcome importRows(const QString &groupFolder, GroupEntries &entries, const std::vector<ImportRow> &rows,
-                         const EncodedRows &encoded, platform::Prompter &prompter, ProgressSink &progress,
-                         Fraction fraction)
+// The existing entry a row replaces, or empty for a new entry.
+QString entryToReplace(const QString &name1, const QString &name, const QStringList &matches,
+                       const ImportOptions &options, platform::Prompter &prompter)
+{
+    for (const QString &match : matches) {
+        switch (options.onMatch) {
+        case MatchPolicy::Ask:
+            if (prompter.message(Icon::Question, kCaption, overwriteRecordQuestion(name1, match), Buttons::YesNo) ==
+                Answer::Yes)
+                return match;
+            break;
+        case MatchPolicy::OverwriteSameName:
+            if (store::namePart(match) == name)
+                return match;
+            break;
+        case MatchPolicy::Number:
+            return QString();
+        }
+    }
+    return QString();
+}
+
+// The second pass: writes the record rows, asking about namesakes; fraction gives the progress
+// after row i.
+ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSource &source, int rowCount,
+                        const ImportOptions &options, platform::Prompter &prompter, ProgressSink &progress,
+                        const std::function<double(int)> &fraction)
 {
     ImportOutcome outcome;
-    outcome.rows = int(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ImportRow &row = rows[i];
+    outcome.rows = rowCount;
+    ImportRow row;
+    for (int i = 0; source.next(row); ++i) {
+        const bool filled = prepare(row, options);
         progress.setProgress(fraction(i));
         if (row.kind == ImportRow::Kind::Failed) {
             ++outcome.failed;
@@ -236,29 +357,31 @@ ImportOutcome importRows(const QString &groupFolder, GroupEntries &entries, cons
         const QString &name1 = row.cells[store::Name1];
         const QString name = fileNameOf(name1);
         const QStringList matches = entries.matching(name);
-        QString target;
-        for (const QString &match : matches) {
-            if (prompter.message(Icon::Question, kCaption, overwriteRecordQuestion(name1, match), Buttons::YesNo) ==
-                Answer::Yes) {
-                target = match;
-                break;
-            }
+        const QString replaced = entryToReplace(name1, name, matches, options, prompter);
+        const QByteArray bytes = encodedRecord(row).bytes;
+        QString written = replaced;
+        int err = 0;
+        if (!replaced.isEmpty()) {
+            err = store::replaceFileSafely(groupFolder + QLatin1Char('/') + replaced, bytes);
+        } else {
+            const QString target = entries.newEntryName(name);
+            err = store::CreateRecordFile(groupFolder, name, target, bytes, &written);
+            if (!err && (!matches.isEmpty() || written != target))
+                prompter.message(Icon::Information, kCaption, namesakeText(written));
+            if (err)
+                written = target;
         }
-        if (target.isEmpty()) {
-            target = entries.newEntryName(name);
-            if (!matches.isEmpty())
-                prompter.message(Icon::Information, kCaption, namesakeText(target));
-        }
-        const QByteArray &bytes = encoded.bytes[i];
-        const QString path = groupFolder + QLatin1Char('/') + target;
-        const store::WriteResult written = store::writeFileSafely(path, bytes);
-        if (!written.ok()) {
-            prompter.message(Icon::Warning, kImportTitle, importStoppedText(written.error));
+        if (err) {
+            const QString error = store::writeErrorText(groupFolder + QLatin1Char('/') + written, err);
+            prompter.message(Icon::Warning, kImportTitle, importStoppedText(error, outcome.stored, i + 1, name1));
             outcome.status = ImportOutcome::Status::Failed;
             return outcome;
         }
-        const bool added = entries.put(target, bytes.size());
-        progress.entryWritten(entries, target, added);
+        ++outcome.stored;
+        if (filled)
+            ++outcome.filledAddresses;
+        const bool added = entries.put(written, bytes.size());
+        progress.entryWritten(entries, written, added);
     }
     return outcome;
 }
@@ -270,57 +393,69 @@ ImportOutcome stopped(ImportOutcome::Status status)
     return o;
 }
 
-ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, std::vector<ImportRow> rows,
-                     platform::Prompter &prompter, ProgressSink &progress,
-                     const std::function<double(size_t)> &fraction, bool fillPostal)
+// Both passes over the rows, after the start question.
+template <typename Fraction>
+ImportOutcome importFrom(const QString &groupFolder, GroupEntries &entries, RowSource &source,
+                         const ImportOptions &options, platform::Prompter &prompter, ProgressSink &progress,
+                         Fraction &&makeFraction, const std::function<QString(const ImportOutcome &)> &resultText)
 {
-    int filled = 0;
-    for (ImportRow &row : rows)
-        if (fillPostal && row.kind == ImportRow::Kind::Record && fillAddressFromPostalCode(row))
-            ++filled;
-    const EncodedRows encoded = encodeRows(rows);
-    if (!encoded.unmappable.isEmpty()) {
-        prompter.message(Icon::Warning, kImportTitle, importUnmappableText(encoded.unmappable, encoded.firstName));
+    const Checked checked = checkRows(source, options);
+    if (!checked.unmappable.isEmpty()) {
+        prompter.message(Icon::Warning, kImportTitle, importUnmappableText(checked.unmappable, checked.firstName));
         endRun(groupFolder, entries, progress);
         return stopped(ImportOutcome::Status::Unmappable);
     }
+    if (!source.rewind()) {
+        endRun(groupFolder, entries, progress);
+        return stopped(ImportOutcome::Status::Unreadable);
+    }
     entries.load(groupFolder);
-    ImportOutcome outcome = importRows(groupFolder, entries, rows, encoded, prompter, progress, fraction);
-    outcome.filledAddresses = filled;
+    ImportOutcome outcome =
+        writeRows(groupFolder, entries, source, checked.rows, options, prompter, progress, makeFraction(checked));
     if (outcome.ok())
         prompter.message(Icon::Information, kImportTitle,
-                         importCountsText(outcome.succeeded(), outcome.failed)
-                             + (fillPostal ? kCrLf + postalFilledText(filled) : QString()));
+                         resultText(outcome) +
+                             (options.fillPostal ? kCrLf + postalFilledText(outcome.filledAddresses) : QString()));
     endRun(groupFolder, entries, progress);
     return outcome;
+}
+
+QString countsText(const ImportOutcome &o)
+{
+    return importCountsText(o.succeeded(), o.failed);
 }
 
 } // namespace
 
 ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
-                            platform::Prompter &prompter, ProgressSink &progress, bool fillPostal)
+                            platform::Prompter &prompter, ProgressSink &progress, const ImportOptions &options)
 {
-    const auto lines = QFileInfo(path).isFile() ? store::readTextLines(path) : std::nullopt;
-    if (!lines) {
+    TextLineReader reader;
+    if (reader.open(path) != 0) {
         prompter.message(Icon::Warning, kImportTitle, unreadableFileText(path));
         return stopped(ImportOutcome::Status::Unreadable);
     }
-    const auto nonEmpty = std::count_if(lines->cbegin(), lines->cend(), [](const QString &l) { return !l.isEmpty(); });
-    if (nonEmpty == 0) {
+    if (!reader.shape().hasText()) {
         prompter.message(Icon::Warning, kImportTitle, emptyFileText(path));
         return stopped(ImportOutcome::Status::NoData);
     }
     if (!beginRun(groupFolder, entries, prompter, progress))
         return stopped(ImportOutcome::Status::Cancelled);
-    const std::vector<ImportRow> rows = parseCsvLines(*lines);
-    return finish(groupFolder, entries, rows, prompter, progress,
-                  [nonEmpty](size_t i) { return std::min(1.0, double(i + 1) / double(nonEmpty)); }, fillPostal);
+    FileRows rows(reader);
+    return importFrom(
+        groupFolder, entries, rows, options, prompter, progress,
+        [&rows](const Checked &) {
+            const double nonEmpty = double(qMax<qint64>(1, rows.nonEmptyLines()));
+            return [nonEmpty](int i) { return std::min(1.0, double(i + 1) / nonEmpty); };
+        },
+        countsText);
 }
 
 ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entries, const QString &clipboardText,
-                                 platform::Prompter &prompter, ProgressSink &progress, bool fillPostal)
+                                 platform::Prompter &prompter, ProgressSink &progress, const ImportOptions &options)
 {
-    QString text = clipboardRowEnds(clipboardText);
+    bool splitEverywhere = false;
+    QString text = clipboardRowEnds(clipboardText, &splitEverywhere);
     text.remove(QLatin1Char('"'));
     if (text.isEmpty()) {
         prompter.message(Icon::Information, kImportTitle, kReadManual);
@@ -328,16 +463,22 @@ ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entri
     }
     if (!beginRun(groupFolder, entries, prompter, progress))
         return stopped(ImportOutcome::Status::Cancelled);
-    const ClipboardRows parsed = parseClipboardText(text);
+    ClipboardTextRows rows(text);
     progress.setProgress(0.5);
-    if (parsed.lineEnds == 0) {
+    if (rows.lineEnds() == 0) {
         prompter.message(Icon::Warning, kImportTitle, noRowsText());
         endRun(groupFolder, entries, progress);
         return stopped(ImportOutcome::Status::NoData);
     }
-    const double total = double(parsed.rows.size());
-    return finish(groupFolder, entries, parsed.rows, prompter, progress,
-                  [total](size_t i) { return 0.5 + 0.5 * double(i + 1) / total; }, fillPostal);
+    return importFrom(
+        groupFolder, entries, rows, options, prompter, progress,
+        [](const Checked &checked) {
+            const double total = double(qMax(1, checked.rows));
+            return [total](int i) { return 0.5 + 0.5 * double(i + 1) / total; };
+        },
+        [splitEverywhere](const ImportOutcome &o) {
+            return splitEverywhere ? importCountsWithRowsText(o.succeeded(), o.failed, o.rows) : countsText(o);
+        });
 }
 
 } // namespace tool

@@ -2,21 +2,21 @@
 
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "store/cp932.h"
 #include "tool/csvlayout.h"
 #include "tool/toolmessages.h"
 
 namespace tool {
 
-store::WriteResult writeImportTemplate(const QString &path)
+int writeImportTemplate(const QString &path)
 {
-    return store::writeTextLines(path, {csvHeaderLine()});
+    return store::writeUserFile(path, store::encodeCp932(QString(csvHeaderLine() + kCrLf)).bytes);
 }
 
 bool runImportTemplate(const QString &path, platform::Prompter &prompter, platform::Desktop &desktop)
 {
-    const store::WriteResult written = writeImportTemplate(path);
-    if (!written.ok()) {
-        prompter.message(platform::Prompter::Icon::Warning, kCaption, written.error);
+    if (const int err = writeImportTemplate(path)) {
+        prompter.message(platform::Prompter::Icon::Warning, kCaption, store::writeErrorText(path, err));
         return false;
     }
     desktop.openWithDefaultHandler(path);

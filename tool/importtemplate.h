@@ -8,7 +8,9 @@ namespace platform { class Prompter; class Desktop; }
 
 namespace tool {
 
-store::WriteResult writeImportTemplate(const QString &path);
+// Writes the template to path as a file the user names (store::writeUserFile). 0, or the errno
+// value.
+int writeImportTemplate(const QString &path);
 
 // As the window does it: written into the exchange folder and opened with the default handler;
 // no question and, when it works, no message. A failure is told in one message.

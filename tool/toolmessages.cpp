@@ -1,5 +1,7 @@
 #include "tool/toolmessages.h"
 
+#include "store/textfile.h"
+
 namespace tool {
 
 QString versionText()
@@ -38,7 +40,7 @@ QString importStartQuestion()
 
 QString overwriteRecordQuestion(const QString &name1, const QString &entry)
 {
-    return name1 + QStringLiteral(" は既に登録されています。") + kCrLf + QLatin1Char('\'') + entry +
+    return shownName(name1) + QStringLiteral(" は既に登録されています。") + kCrLf + QLatin1Char('\'') + entry +
            kOverwriteRecordQuestionEnd;
 }
 
@@ -71,15 +73,52 @@ QString emptyFileText(const QString &path)
 QString importUnmappableText(const QString &characters, const QString &name1)
 {
     QString text = QStringLiteral("次の文字はMarbello帳のデータに保存できません：") + characters + kCrLf +
-                   QStringLiteral("（") + name1 + QStringLiteral(" の行）") + kCrLf;
+                   QStringLiteral("（") + shownName(name1) + QStringLiteral(" の行）") + kCrLf;
     if (characters.contains(QChar(0xFFFD)))
         text += QStringLiteral("※ファイルがShift_JISで保存されていない可能性があります") + kCrLf;
     return text + QStringLiteral("元のデータを修正してから、もう一度インポートして下さい");
 }
 
-QString importStoppedText(const QString &writeError)
+QString shownName(const QString &name)
 {
-    return writeError + kCrLf + QStringLiteral("インポートを中止しました");
+    constexpr int kShown = 40;
+    if (name.size() <= kShown)
+        return name;
+    qsizetype cut = kShown;
+    if (name[cut - 1].isHighSurrogate())
+        --cut;
+    return name.left(cut) + QStringLiteral("…");
+}
+
+QString importStoppedText(const QString &writeError, int stored, int row, const QString &name1)
+{
+    return writeError + kCrLf + QString::number(stored) + QStringLiteral("件を登録しました。") + QString::number(row) +
+           QStringLiteral("行目（") + shownName(name1) + QStringLiteral("）から後は登録されていません") + kCrLf +
+           QStringLiteral("インポートを中止しました");
+}
+
+QString importCountsWithRowsText(int succeeded, int failed, int rows)
+{
+    return importCountsText(succeeded, failed) + kCrLf + QStringLiteral("（閉じていない「\"」があったため、改行ごとに") +
+           QString::number(rows) + QStringLiteral("行として読み込みました）");
+}
+
+QString errnoReason(int errnoValue)
+{
+    // The same wording as the store's write errors: the text between its brackets.
+    const QString text = store::writeErrorText(QString(), errnoValue);
+    const qsizetype open = text.lastIndexOf(QStringLiteral("（"));
+    return text.mid(open + 1, text.size() - open - 2);
+}
+
+QString cannotWriteText(const QString &path, const QString &reason)
+{
+    return kCannotWrite + kCrLf + path + kCrLf + QStringLiteral("（") + reason + QStringLiteral("）");
+}
+
+QString cannotWriteText(const QString &path, int errnoValue)
+{
+    return cannotWriteText(path, errnoReason(errnoValue));
 }
 
 QString folderFailedText(const QString &path)

@@ -21,6 +21,10 @@ QString versionText();
 QString emptyGroupText();
 QString overwriteCsvQuestion(const QString &path);
 inline const QString kCannotWrite = QStringLiteral("ファイルに書き込めません");
+// kCannotWrite followed by the path and the reason.
+QString cannotWriteText(const QString &path, const QString &reason);
+QString cannotWriteText(const QString &path, int errnoValue);
+QString errnoReason(int errnoValue);
 QString exportDoneText(const QString &path);
 QString exportUnmappableText(const QString &characters, const QString &entry);
 
@@ -34,7 +38,12 @@ QString noRowsText();
 QString unreadableFileText(const QString &path);
 QString emptyFileText(const QString &path);
 QString importUnmappableText(const QString &characters, const QString &name1);
-QString importStoppedText(const QString &writeError);
+// The write error, how many rows were stored and the first row that was not.
+QString importStoppedText(const QString &writeError, int stored, int row, const QString &name1);
+// The result of an import whose text had an unclosed double quote, split at every line feed.
+QString importCountsWithRowsText(int succeeded, int failed, int rows);
+// A name as a message shows it: a very long one cut short with "…".
+QString shownName(const QString &name);
 
 QString folderFailedText(const QString &path);
 

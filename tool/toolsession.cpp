@@ -60,9 +60,7 @@ void ToolSession::resolveExchangeFolder()
 
 void ToolSession::resolveDataRoot()
 {
-    dataRoot_ = store::ResolveDataRoot(places_.driveRoot, store::QzPathRule::FirstField);
-    if (!dataRoot_.endsWith(QLatin1Char('/')))
-        dataRoot_ += QLatin1Char('/');
+    dataRoot_ = store::ResolveDataRoot(places_.driveRoot);
 }
 
 bool ToolSession::ensureLayout(QString *failedPath)

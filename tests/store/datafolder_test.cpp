@@ -19,18 +19,28 @@ TEST(DataFolder, DataRootFromQzPath)
     EXPECT_EQ(ResolveDataRoot(home.root()), withSlash);
     EXPECT_EQ(DataFolderPath(ResolveDataRoot(home.root())), home.path(QStringLiteral("データ/Tiv_Data")));
 
-    // Without the trailing "/" the name is glued on, as the older programs did.
+    // Without the trailing "/" the data still goes into the folder named, as its user means...
     const QString withoutSlash = home.path(QStringLiteral("データ"));
     home.writeLines(QStringLiteral("qzpath.txt"), {withoutSlash});
-    EXPECT_EQ(GroupFolderPath(ResolveDataRoot(home.root()), 7), withoutSlash + QStringLiteral("Tiv_Data/Gro7"));
+    EXPECT_EQ(ResolveDataRoot(home.root()), withSlash);
+    EXPECT_EQ(GroupFolderPath(ResolveDataRoot(home.root()), 7), withoutSlash + QStringLiteral("/Tiv_Data/Gro7"));
+    // ...unless the older programs' glued folder already holds the data and the folder named
+    // has none of its own.
+    QDir().mkpath(withoutSlash + QStringLiteral("Tiv_Data"));
+    EXPECT_EQ(ResolveDataRoot(home.root()), withoutSlash);
+    QDir().mkpath(withoutSlash + QStringLiteral("/Tiv_Data"));
+    EXPECT_EQ(ResolveDataRoot(home.root()), withSlash);
 
     home.writeLines(QStringLiteral("qzpath.txt"), {home.path(QStringLiteral("nowhere/"))});
     EXPECT_EQ(ResolveDataRoot(home.root()), home.root());
 
-    // The tool reads only the first comma-separated field, quotes removed.
-    home.writeLines(QStringLiteral("qzpath.txt"), {QLatin1Char('"') + withSlash + QStringLiteral("\",x")});
-    EXPECT_EQ(ResolveDataRoot(home.root(), QzPathRule::FirstField), withSlash);
-    EXPECT_EQ(ResolveDataRoot(home.root(), QzPathRule::WholeLine), home.root());
+    // A line that names no folder whole is taken by its first comma-separated field, quotes
+    // removed; a folder whose name holds a comma is found whole.
+    home.writeLines(QStringLiteral("qzpath.txt"), {QLatin1Char('"') + withoutSlash + QStringLiteral("\",x")});
+    EXPECT_EQ(ResolveDataRoot(home.root()), withSlash);
+    QDir().mkpath(home.path(QStringLiteral("a,b")));
+    home.writeLines(QStringLiteral("qzpath.txt"), {home.path(QStringLiteral("a,b"))});
+    EXPECT_EQ(ResolveDataRoot(home.root()), home.path(QStringLiteral("a,b/")));
 }
 
 TEST(DataFolder, ExchangeFolderIsNamedAfterTheProgramFolder)

@@ -124,3 +124,38 @@ TEST(RecordNames, GroupOfEntryPathReadsTheGroupFolder)
     for (const auto &c : cases)
         EXPECT_EQ(GroupOfEntryPath(root, c.path), c.group) << c.path.toStdString();
 }
+
+TEST(RecordNames, ANewEntryTakesTheNextFreeNameWhenItsNameWasTaken)
+{
+    testsupport::TempDir dir;
+    const QString folder = dir.path(QString());
+    dir.writeBytes(QStringLiteral("■  山田"), "theirs");
+    dir.writeBytes(QStringLiteral("□  山田   1"), "declined");
+    QString written;
+    // The caller listed the folder before the other entries appeared.
+    ASSERT_EQ(CreateRecordFile(folder, QStringLiteral("山田"), QStringLiteral("■  山田"), "mine", &written), 0);
+    EXPECT_EQ(written, QStringLiteral("■  山田   2"));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("■  山田")), QByteArray("theirs"));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("□  山田   1")), QByteArray("declined"));
+    EXPECT_EQ(dir.readBytes(QStringLiteral("■  山田   2")), QByteArray("mine"));
+    ASSERT_EQ(CreateRecordFile(folder, QStringLiteral("山田"), QStringLiteral("■  山田   2"), "again", &written), 0);
+    EXPECT_EQ(written, QStringLiteral("■  山田   3"));
+}
+
+TEST(RecordNames, LongNamesAreCutAtACharacterBoundary)
+{
+    struct Case { const char *why; QString name; QString fitted; } cases[] = {
+        {"short stays", QStringLiteral("山田"), QStringLiteral("山田")},
+        {"ASCII", QString(300, QLatin1Char('a')), QString(kMaxNamePartBytes, QLatin1Char('a'))},
+        {"three-byte kana", QString(100, QChar(u'あ')), QString(kMaxNamePartBytes / 3, QChar(u'あ'))},
+        {"a surrogate pair is never split", QStringLiteral("a") + QString(78, QChar(u'あ')) + QStringLiteral("😀😀😀"),
+         QStringLiteral("a") + QString(78, QChar(u'あ')) + QStringLiteral("😀")},
+        {"a base and its combining mark stay together", QString(79, QChar(u'あ')) + QStringLiteral("か\u3099"),
+         QString(79, QChar(u'あ'))},
+    };
+    for (const Case &c : cases) {
+        const QString fitted = fittedNamePart(c.name);
+        EXPECT_EQ(fitted, c.fitted) << c.why;
+        EXPECT_LE(QFile::encodeName(fitted).size(), kMaxNamePartBytes) << c.why;
+    }
+}

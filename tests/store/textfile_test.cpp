@@ -3,6 +3,7 @@
 #include "store/recordnames.h"
 #include "tests/support/tempdir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,4 +158,55 @@ TEST(TextFile, SafeReplacementGivesTheReasonAndLeavesNoTrace)
     }
     EXPECT_EQ(joinedLines({QStringLiteral("a"), QString(), QStringLiteral("山")}), QStringLiteral("a\r\n\r\n山\r\n"));
     EXPECT_EQ(joinedLines({}), QString());
+}
+
+TEST(TextFile, ANewFileNeverReplacesOne)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("■  山田"));
+    EXPECT_EQ(createFileSafely(path, "first"), 0);
+    EXPECT_EQ(createFileSafely(path, "second"), EEXIST);
+    EXPECT_EQ(dir.readBytes(QStringLiteral("■  山田")), QByteArray("first"));
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(TextFile, UserFilesFollowLinksAndKeepPermissions)
+{
+    testsupport::TempDir dir;
+    const QString real = dir.path(QStringLiteral("real.csv"));
+    dir.writeBytes(QStringLiteral("real.csv"), "old");
+    ::chmod(QFile::encodeName(real).constData(), 0600);
+    ASSERT_TRUE(QFile::link(real, dir.path(QStringLiteral("link.csv"))));
+    EXPECT_EQ(writeUserFile(dir.path(QStringLiteral("link.csv")), "new"), 0);
+    EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("link.csv"))).isSymLink());
+    EXPECT_EQ(dir.readBytes(QStringLiteral("real.csv")), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A dangling link gets its target made.
+    ASSERT_TRUE(QFile::link(dir.path(QStringLiteral("made.csv")), dir.path(QStringLiteral("dangling.csv"))));
+    EXPECT_EQ(writeUserFile(dir.path(QStringLiteral("dangling.csv")), "x"), 0);
+    EXPECT_EQ(dir.readBytes(QStringLiteral("made.csv")), QByteArray("x"));
+    EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("dangling.csv"))).isSymLink());
+    // A folder is no file to write.
+    EXPECT_EQ(writeUserFile(dir.path(QString()), "x"), EISDIR);
+}
+
+TEST(TextFile, StaleTemporaryFilesGoAtTheNextListing)
+{
+    testsupport::TempDir dir;
+    const QString old = dir.path(QStringLiteral(".~marbello-old"));
+    const QString young = dir.path(QStringLiteral(".~marbello-young"));
+    dir.writeBytes(QStringLiteral(".~marbello-old"), "x");
+    dir.writeBytes(QStringLiteral(".~marbello-young"), "x");
+    dir.writeBytes(QStringLiteral(".other"), "x");
+    dir.writeBytes(QStringLiteral("■  山田"), "x");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(ListGroupFolder(dir.path(QString())), QStringList{QStringLiteral("■  山田")});
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(young)); // a running writer's file
+    EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral(".other"))));
 }

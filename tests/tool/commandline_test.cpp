@@ -65,6 +65,7 @@ TEST(CommandLineArguments, WhichArgumentsMeanTheCommandLine)
     EXPECT_TRUE(isCommandLine({QStringLiteral("export")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("--data-root"), QStringLiteral("/x")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("-h")}));
+    EXPECT_TRUE(isCommandLine({QStringLiteral("-v")}));
     EXPECT_TRUE(isCommandLine({QStringLiteral("bogus")}));
 }
 
@@ -111,7 +112,8 @@ TEST_F(CommandLineTest, ExportMatchesTheWindowsExport)
     EXPECT_EQ(empty.err, QStringLiteral("このグループにはデータの登録がありません\nバックアップを中止します\n"));
     const CliRun fail = run({QStringLiteral("export"), QStringLiteral("1"), dir.path(QStringLiteral("none/x.csv"))});
     EXPECT_EQ(fail.code, 1);
-    EXPECT_EQ(fail.err, QStringLiteral("ファイルに書き込めません\n"));
+    EXPECT_EQ(fail.err, QStringLiteral("ファイルに書き込めません\n") + dir.path(QStringLiteral("none/x.csv")) +
+                            QStringLiteral("\n（保存先のフォルダがありません）\n"));
     EXPECT_TRUE(fail.out.isEmpty());
 }
 
@@ -139,7 +141,7 @@ TEST_F(CommandLineTest, ImportAnswersLikeTheWindowForBothChoices)
                 putRecord(root, g, name, record(QStringLiteral("旧")));
         }
         const CliRun r = run({QStringLiteral("import"), QStringLiteral("20"), in, QStringLiteral("--on-match"), c.option});
-        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.code, 1) << r.err; // the empty last line is a failed row
         EXPECT_TRUE(r.out.endsWith(QStringLiteral("3件成功　1件失敗しました\n"))) << r.out;
 
         platform::testing::ScriptedPrompter prompter;
@@ -180,4 +182,79 @@ TEST_F(CommandLineTest, TemplateToTheExchangeFolderOrAGivenFile)
     const CliRun fail = run({QStringLiteral("template"), dir.path(QStringLiteral("none/t.csv"))});
     EXPECT_EQ(fail.code, 1);
     EXPECT_TRUE(fail.err.startsWith(QStringLiteral("ファイルに書き込めませんでした"))) << fail.err;
+}
+
+TEST_F(CommandLineTest, UsageErrorsVersionAndExitCodes)
+{
+    const QStringList usage[] = {
+        {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--marked")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--on-match"), QStringLiteral("number")},
+        {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"), QStringLiteral("utf-8")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"), QStringLiteral("latin1")},
+        {QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("--marked")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("-x")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--on-match")},
+    };
+    for (const QStringList &args : usage) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' '));
+        EXPECT_TRUE(r.err.contains(QStringLiteral("kolvo --help"))) << r.err;
+    }
+
+    for (const char *v : {"-v", "--version"}) {
+        const CliRun r = runPlain({QLatin1String(v)});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, QStringLiteral("kolvo Ver. 23.00\n"));
+    }
+    const CliRun help = runPlain({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--encoding utf-8")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("終了コード")));
+
+    // 0 only when every row is stored; a failed row gives 1 with the usual counts.
+    dir.writeLines(QStringLiteral("ok.csv"), {csvHeaderLine(), QStringLiteral("1,,,,小林,,,,,,,,,,,,,,,,,")});
+    dir.writeLines(QStringLiteral("bad.csv"), {QStringLiteral("1,,,,木村,,,,,,,,,,,,,,,,,"), QStringLiteral("2,,,,,")});
+    const CliRun ok = run({QStringLiteral("import"), QStringLiteral("11"), dir.path(QStringLiteral("ok.csv"))});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    const CliRun bad = run({QStringLiteral("import"), QStringLiteral("11"), dir.path(QStringLiteral("bad.csv"))});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.out, QStringLiteral("1件成功　1件失敗しました\n"));
+}
+
+TEST_F(CommandLineTest, AnUnusableDataRootIsAnError)
+{
+    const QString csv = dir.path(QStringLiteral("x.csv"));
+    const CliRun empty = runPlain({QStringLiteral("--data-root="), QStringLiteral("export"), QStringLiteral("1"), csv});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_TRUE(empty.err.startsWith(QStringLiteral("データフォルダの場所として使えません"))) << empty.err;
+    const CliRun none = runPlain({QStringLiteral("--data-root"), dir.path(QStringLiteral("nowhere")), QStringLiteral("export"),
+                                  QStringLiteral("1"), csv});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(dir.path(QStringLiteral("nowhere"))));
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral("home/Tiv_Data"))));
+
+    // A relative root is taken from the working folder, links resolved.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(root);
+    const CliRun here = runPlain({QStringLiteral("--data-root"), QStringLiteral("."), QStringLiteral("export"), QStringLiteral("1"), csv});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(here.code, 0) << here.err;
+}
+
+TEST_F(CommandLineTest, TemplateMakesNoDataFolderAndExportReportsPathAndReason)
+{
+    const CliRun t = runPlain({QStringLiteral("template")});
+    EXPECT_EQ(t.code, 0) << t.err;
+    EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral("home/Tiv_Data"))));
+
+    const QString inside = store::GroupFolderPath(root, 1) + QStringLiteral("/x.csv");
+    const CliRun refused = run({QStringLiteral("export"), QStringLiteral("1"), inside});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ファイルに書き込めません\n") + inside + QStringLiteral("\n（"))) << refused.err;
+    EXPECT_FALSE(QFileInfo::exists(inside));
+
+    const QString utf8 = dir.path(QStringLiteral("u.csv"));
+    const CliRun u = run({QStringLiteral("export"), QStringLiteral("1"), utf8, QStringLiteral("--encoding"), QStringLiteral("utf-8")});
+    EXPECT_EQ(u.code, 0) << u.err;
+    EXPECT_TRUE(readAll(utf8).startsWith(QByteArray(QByteArray("\xEF\xBB\xBF") + csvHeaderLine().toUtf8())));
 }

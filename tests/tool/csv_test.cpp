@@ -218,7 +218,9 @@ TEST_F(ExportTest, AFailedExportKeepsTheOldFileAndLeavesNoHalfFile)
     EXPECT_EQ(runExport(folder, ExportMode::All, QStringLiteral("g"), prompter, desktop, noProgress()).status,
               ExportOutcome::Status::Failed);
     EXPECT_EQ(readAll(out), QByteArray("previous"));
-    EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルに書き込めません"));
+    // The older message, then the record file that stopped the export and why.
+    EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルに書き込めません\r\n") + folder +
+                                        QStringLiteral("/■  中村\r\n（データが途中で終わっています）"));
     EXPECT_EQ(prompter.last().title, QStringLiteral("CSVファイルにデータを保存"));
     EXPECT_EQ(prompter.last().icon, Icon::Warning);
     EXPECT_TRUE(desktop.opened.empty());

@@ -252,22 +252,22 @@ TEST_F(ImportTest, CharactersARecordCannotHoldStopTheImportBeforeAnythingIsWritt
     EXPECT_TRUE(listed().isEmpty());
 }
 
-TEST_F(ImportTest, AFailedWriteStopsWithOneMessage)
+TEST_F(ImportTest, ANameTooLongForAFileNameIsShortenedNotAFailure)
 {
     prompter.answer(Answer::Yes);
     const QString longName(200, QChar(u'長')); // 600 bytes: too long for a file name
     const ImportOutcome outcome = paste(QStringLiteral("\t\t\t\t佐藤\r\n\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t鈴木\r\n"));
-    EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
-    EXPECT_TRUE(prompter.last().text.endsWith(QStringLiteral("インポートを中止しました")));
-    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("ファイル名が長すぎます")));
-    EXPECT_EQ(listed(), QStringList{on(QStringLiteral("佐藤"))});
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(prompter.last().text, QStringLiteral("3件成功　0件失敗しました"));
+    EXPECT_EQ(listed(), (QStringList{on(QStringLiteral("佐藤")), on(QStringLiteral("鈴木")), on(QString(80, QChar(u'長')))}));
+    EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QString(80, QChar(u'長'))))[store::Name1], longName);
 }
 
 TEST_F(ImportTest, TemplateHoldsTheHeaderAndImportsAsNothing)
 {
     const QString path = dir.path(QStringLiteral("インポート用雛型.csv"));
     dir.writeBytes(QStringLiteral("インポート用雛型.csv"), "user rows");
-    ASSERT_TRUE(writeImportTemplate(path).ok());
+    ASSERT_EQ(writeImportTemplate(path), 0);
     EXPECT_EQ(readAll(path), cp932(csvHeaderLine()) + "\r\n");
     prompter.answer(Answer::Yes);
     ASSERT_TRUE(runFileImport(folder, entries, path, prompter, noProgress()).ok());

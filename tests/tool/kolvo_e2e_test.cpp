@@ -5,9 +5,13 @@
 #include "tool/exporter.h"
 #include "tool/groupentries.h"
 #include "tool/importer.h"
+#include "store/cp932.h"
+#include "tool/csvlayout.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sys/stat.h>
 
 using namespace tooltest;
 using namespace tool;
@@ -80,4 +84,135 @@ TEST(KolvoCommandLine, ExportThenImportIntoAnEmptyGroupMatchesTheLibrary)
                                    dir.path(QStringLiteral("missing.csv"))});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.startsWith(QStringLiteral("ファイルを読み込めません"))) << bad.err.toStdString();
+}
+
+namespace {
+
+// n CSV rows all named 山田, each with its own memo, so every stored file can be told apart.
+QByteArray namesakeRows(const QString &tag, int n)
+{
+    QString text = csvHeaderLine() + QLatin1String("\r\n");
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("1,,,,山田,,,,,,,,,,,,,,,,,") + tag + QString::number(i) + QLatin1String("\r\n");
+    return store::encodeCp932(text).bytes;
+}
+
+QStringList memosOf(const QString &folder)
+{
+    QStringList memos;
+    for (const QString &name : store::ListGroupFolder(folder))
+        memos.append(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Memo1]);
+    memos.sort();
+    return memos;
+}
+
+QStringList expectedMemos(const QStringList &tags, int n)
+{
+    QStringList memos;
+    for (const QString &tag : tags)
+        for (int i = 0; i < n; ++i)
+            memos.append(tag + QString::number(i));
+    memos.sort();
+    return memos;
+}
+
+QProcess *startKolvo(const testsupport::TempDir &dir, const QStringList &args)
+{
+    auto *p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path(QStringLiteral("config")));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(KOLVO_PATH), args);
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+}
+
+constexpr int kConcurrentRows = 300;
+
+// kolvo importing kConcurrentRows namesake rows tagged `tag` into group 3, started.
+QProcess *startImport(const testsupport::TempDir &dir, const QString &root, const QString &tag)
+{
+    const QString csv = tag + QStringLiteral(".csv");
+    dir.writeBytes(csv, namesakeRows(tag, kConcurrentRows));
+    return startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"), dir.path(csv)});
+}
+
+void expectEveryRowStored(QProcess *p)
+{
+    EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).endsWith(QStringLiteral("300件成功　0件失敗しました\n")));
+    delete p;
+}
+
+} // namespace
+
+TEST(KolvoCommandLine, TwoImportsIntoOneGroupAtOnceLoseNoRow)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    QProcess *a = startImport(dir, root, QStringLiteral("a"));
+    QProcess *b = startImport(dir, root, QStringLiteral("b"));
+    expectEveryRowStored(a);
+    expectEveryRowStored(b);
+    const QString folder = store::GroupFolderPath(root, 3);
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kConcurrentRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("b")}, kConcurrentRows));
+}
+
+TEST(KolvoCommandLine, AnImportAndTheStoreWritingNewEntriesAtOnceLoseNothing)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    const QString folder = store::GroupFolderPath(root, 3);
+    QProcess *a = startImport(dir, root, QStringLiteral("a"));
+    // Meanwhile this process saves new entries of the same name as the address book does, each
+    // from a listing that may be out of date by the time it writes.
+    for (int i = 0; i < kConcurrentRows; ++i) {
+        const QString name = store::NewRecordFileName(QStringLiteral("山田"), store::ListGroupFolder(folder));
+        QString written;
+        ASSERT_TRUE(store::WriteNewRecordFile(folder + QLatin1Char('/') + name, QStringLiteral("山田"),
+                                              record(QStringLiteral("山田"), QStringLiteral("t") + QString::number(i)),
+                                              store::Lossy::Refuse, &written)
+                        .ok());
+    }
+    expectEveryRowStored(a);
+    EXPECT_EQ(store::ListGroupFolder(folder).size(), 2 * kConcurrentRows);
+    EXPECT_EQ(memosOf(folder), expectedMemos({QStringLiteral("a"), QStringLiteral("t")}, kConcurrentRows));
+}
+
+TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = makeDataRoot(dir);
+    putRecord(root, 0, QStringLiteral("■  山田"), record(QStringLiteral("山田")));
+    // "-": the CSV on standard output, the notice on standard error.
+    const Result toStdout = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("-")});
+    EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
+    EXPECT_TRUE(toStdout.out.isEmpty() == false);
+    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("エクスポート完了\n")));
+    // A FIFO is written through and stays a FIFO.
+    const QByteArray fifo = QFile::encodeName(dir.path(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcess *writer = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"),
+                                        dir.path(QStringLiteral("pipe"))});
+    QFile pipe(dir.path(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    const QByteArray through = pipe.readAll();
+    EXPECT_TRUE(writer->waitForFinished(60000));
+    EXPECT_EQ(writer->exitCode(), 0);
+    delete writer;
+    EXPECT_TRUE(through.startsWith(testsupport::cp932(csvHeaderLine())));
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+    ASSERT_TRUE(S_ISFIFO(st.st_mode)); // never try a device before a FIFO has come through whole
+    // A device stays a device.
+    const Result toNull = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(toNull.code, 0);
+    ASSERT_EQ(::lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

@@ -13,6 +13,13 @@ using namespace tool;
 
 namespace {
 
+ImportOptions withPostal()
+{
+    ImportOptions options;
+    options.fillPostal = true;
+    return options;
+}
+
 // A CSV line: postal code, Address1, Name1 in the fifth cell.
 QString row(const QString &postal, const QString &address, const QString &name)
 {
@@ -54,7 +61,7 @@ TEST_F(PostalImportTest, RowsWithACodeAndNoAddressTakeTheAddressOfTheCode)
 {
     prompter.answer(Answer::Yes);
     const ImportOutcome outcome =
-        runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, noProgress(), true);
+        runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, noProgress(), withPostal());
     EXPECT_EQ(outcome.succeeded(), 5);
     EXPECT_EQ(outcome.filledAddresses, 2);
     EXPECT_EQ(address(QStringLiteral("千代田")), QStringLiteral("東京都千代田区千代田"));
@@ -79,7 +86,7 @@ TEST_F(PostalImportTest, ClipboardRowsAndTheCommandLineOption)
 {
     prompter.answer(Answer::Yes);
     const ImportOutcome pasted = runClipboardImport(
-        folder, entries, QStringLiteral("100-0013\t\t\t\t霞が関\r\n"), prompter, noProgress(), true);
+        folder, entries, QStringLiteral("100-0013\t\t\t\t霞が関\r\n"), prompter, noProgress(), withPostal());
     EXPECT_EQ(pasted.filledAddresses, 1);
     EXPECT_EQ(address(QStringLiteral("霞が関")), QStringLiteral("東京都千代田区霞が関"));
 

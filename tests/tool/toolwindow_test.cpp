@@ -7,6 +7,7 @@
 #include "tool/toolmessages.h"
 #include "tool/ui/toolwindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -161,6 +162,22 @@ TEST_F(ToolWindowTest, ExportPanel)
     // The mode stays for the rest of the run.
     click(QStringLiteral("Image1_1"));
     EXPECT_TRUE(find<QRadioButton>(QStringLiteral("OptionOutput_1"))->isChecked());
+}
+
+TEST_F(ToolWindowTest, ExportPanelWritesUtf8WhenAsked)
+{
+    click(QStringLiteral("Image1_1"));
+    auto *utf8 = find<QCheckBox>(QStringLiteral("CheckUtf8"));
+    ASSERT_TRUE(utf8->isVisible());
+    EXPECT_FALSE(utf8->isChecked()); // code page 932 unless asked
+    utf8->click();
+    const QString out = dir.path(QStringLiteral("utf8.csv"));
+    prompter.answerFile(out);
+    click(QStringLiteral("CommandOutPut_0"));
+    EXPECT_EQ(prompter.last().text, out + QStringLiteral("\r\nエクスポート完了"));
+    const QByteArray csv = readAll(out);
+    EXPECT_TRUE(csv.startsWith(QByteArray(QByteArray("\xEF\xBB\xBF") + csvHeaderLine().toUtf8())));
+    EXPECT_TRUE(csv.contains(QStringLiteral("山田").toUtf8()));
 }
 
 TEST_F(ToolWindowTest, EnterPressesTheFocusedExportButton)

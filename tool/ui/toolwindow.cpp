@@ -260,11 +260,16 @@ void ToolWindow::buildControls()
         connect(options_[i], &QRadioButton::clicked, this, [this, i] { mode_ = ExportMode(i); });
     }
     options_[0]->setChecked(true);
+    // Spreadsheet programs on Linux read UTF-8 with a byte-order mark; code page 932 stays the
+    // default, as the older programs of the family read it.
+    utf8_ = new QCheckBox(QStringLiteral("UTF-8で保存（LibreOfficeなど向け）"), exportPanel_);
+    utf8_->setObjectName(QStringLiteral("CheckUtf8"));
+    utf8_->setGeometry(24, 104, 250, 20);
     commands_[0] = new QPushButton(QStringLiteral("エクスポート"), exportPanel_);
     commands_[1] = new QPushButton(QStringLiteral("キャンセル"), exportPanel_);
     for (int i = 0; i < 2; ++i) {
         commands_[i]->setObjectName(QStringLiteral("CommandOutPut_%1").arg(i));
-        commands_[i]->setGeometry(40 + i * 110, 124, 100, 30);
+        commands_[i]->setGeometry(40 + i * 110, 130, 100, 30);
         // Enter presses the button that has the focus, as on any desktop form.
         commands_[i]->setAutoDefault(true);
         connect(commands_[i], &QPushButton::clicked, this, [this, i] { exportCommand(i); });
@@ -329,7 +334,7 @@ void ToolWindow::pictureClicked(int index)
         break;
     case 3:
         runClipboardImport(session_.groupFolder(), session_.entries(), desktop_.clipboardText(), prompter_, *this,
-                           fillPostal_->isChecked());
+                           importOptions());
         showEntries();
         break;
     default:
@@ -353,7 +358,7 @@ void ToolWindow::importDropped(const QMimeData *data)
         prompter_.message(platform::Prompter::Icon::Warning, kImportTitle, unreadableFileText(shown));
         return;
     }
-    runFileImport(session_.groupFolder(), session_.entries(), path, prompter_, *this, fillPostal_->isChecked());
+    runFileImport(session_.groupFolder(), session_.entries(), path, prompter_, *this, importOptions());
     showEntries();
 }
 
@@ -370,7 +375,8 @@ void ToolWindow::exportCommand(int index)
     exportPanel_->hide();
     if (index != 0)
         return;
-    runExport(session_.groupFolder(), mode_, csvTitle_->text(), prompter_, desktop_, *this);
+    runExport(session_.groupFolder(), mode_, csvTitle_->text(), prompter_, desktop_, *this,
+              utf8_->isChecked() ? CsvEncoding::Utf8 : CsvEncoding::Cp932);
 }
 
 void ToolWindow::showProgress(bool visible)
@@ -443,6 +449,13 @@ bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
             hoverOver(nullptr);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+ImportOptions ToolWindow::importOptions() const
+{
+    ImportOptions options;
+    options.fillPostal = fillPostal_->isChecked();
+    return options;
 }
 
 } // namespace tool::ui

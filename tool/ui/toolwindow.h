@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -77,6 +78,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The import options the panel shows.
+    ImportOptions importOptions() const;
     void buildControls();
     void load();
     void groupSelected(int index);
@@ -103,6 +106,7 @@ private:
     QFrame *exportPanel_ = nullptr;
     QLineEdit *csvTitle_ = nullptr;
     QRadioButton *options_[2] = {};
+    QCheckBox *utf8_ = nullptr;
     QPushButton *commands_[2] = {};
     QFrame *bar_ = nullptr;
     QFrame *barFill_ = nullptr;
