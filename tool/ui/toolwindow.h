@@ -21,6 +21,7 @@ class QRadioButton;
 class QCheckBox;
 
 namespace platform { class Prompter; class Desktop; }
+namespace tool { struct ImportOptions; }
 
 namespace tool::ui {
 
