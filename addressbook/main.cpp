@@ -3,9 +3,11 @@
 #include "addressbook/listactions.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
+#include "platform/firstpaint.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
+#include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "platform/translation.h"
 #include "store/datafolder.h"
@@ -35,6 +37,8 @@ int main(int argc, char **argv)
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;
+    platform::reportFirstPaint(window);
     window.show();
+    platform::closeOnSessionEnd(window);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "tool/importer.h"
 
 #include "platform/prompter.h"
+#include "platform/sessionend.h"
 #include "store/cp932.h"
 #include "store/record.h"
 #include "store/recordnames.h"
@@ -220,7 +221,14 @@ ImportOutcome importRows(const QString &groupFolder, GroupEntries &entries, cons
 {
     ImportOutcome outcome;
     outcome.rows = int(rows.size());
+    const platform::StopScope stopScope;
     for (size_t i = 0; i < rows.size(); ++i) {
+        // The session ending stops the run here, between two rows; the rows before it are kept.
+        if (platform::stopRequested()) {
+            outcome.rows = int(i);
+            outcome.status = ImportOutcome::Status::Stopped;
+            break;
+        }
         const ImportRow &row = rows[i];
         progress.setProgress(fraction(i));
         if (row.kind == ImportRow::Kind::Failed) {
@@ -283,6 +291,8 @@ ImportOutcome finish(const QString &groupFolder, GroupEntries &entries, const st
     ImportOutcome outcome = importRows(groupFolder, entries, rows, encoded, prompter, progress, fraction);
     if (outcome.ok())
         prompter.message(Icon::Information, kImportTitle, importCountsText(outcome.succeeded(), outcome.failed));
+    else if (outcome.status == ImportOutcome::Status::Stopped)
+        prompter.message(Icon::Warning, kImportTitle, importInterruptedText(outcome.succeeded(), outcome.failed));
     endRun(groupFolder, entries, progress);
     return outcome;
 }
