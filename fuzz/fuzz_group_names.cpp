@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const store::GroupLoad load = store::loadGroupList(root);
     if (load.groups.names.size() != store::kGroupCount)
         std::abort();
-    if (load.groups.selected < 0 || load.groups.selected >= store::kGroupCount)
+    if (load.groups.selected < -1 || load.groups.selected >= store::kGroupCount) // -1: none was selected
         std::abort();
     return 0;
 }

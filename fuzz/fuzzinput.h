@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
@@ -29,13 +30,16 @@ inline QString textOf(const uint8_t *data, size_t size)
     return (data[0] & 1) ? QString::fromUtf8(rest) : store::decodeCp932(rest);
 }
 
-// A folder of this run's own under the temporary folder, made once.
+// A folder of this run's own, made once: in memory (/dev/shm) where there is one, so the readers
+// that write (a rewritten older record, a new tivex.ini) do not wait for a disk.
 inline const QString &scratchFolder()
 {
     static const QString folder = [] {
-        const QString path = QDir::tempPath() + QStringLiteral("/marbello-fuzz-") + QString::number(qint64(::getpid()));
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString path = base + QStringLiteral("/marbello-fuzz-") + QString::number(qint64(::getpid()));
         QDir().mkpath(path);
-        std::atexit([] { QDir(QDir::tempPath() + QStringLiteral("/marbello-fuzz-") + QString::number(qint64(::getpid()))).removeRecursively(); });
+        static const QString removeAtExit = path;
+        std::atexit([] { QDir(removeAtExit).removeRecursively(); });
         return path;
     }();
     return folder;
