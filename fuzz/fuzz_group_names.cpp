@@ -4,6 +4,7 @@
 #include "store/datafolder.h"
 #include "store/groupnames.h"
 
+#include <QDir>
 #include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -11,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QString root = fuzzing::scratchFolder() + QStringLiteral("/root/");
-    static const bool made = store::EnsureDataLayout(root);
-    (void)made;
+    static const bool made = QDir().mkpath(root) && store::EnsureDataLayout(root);
+    if (!made)
+        std::abort();
     const QString data_ = store::DataFolderPath(root);
     QFile::remove(data_ + QStringLiteral("/tivex.ini"));
     QFile::remove(data_ + QStringLiteral("/tiv.ini"));

@@ -30,12 +30,15 @@ inline QString textOf(const uint8_t *data, size_t size)
     return (data[0] & 1) ? QString::fromUtf8(rest) : store::decodeCp932(rest);
 }
 
-// A folder of this run's own, made once: in memory (/dev/shm) where there is one, so the readers
+// A folder of this run's own, made once, under $MARBELLO_FUZZ_SCRATCH or else in memory
+// (/dev/shm) where there is one, so the readers
 // that write (a rewritten older record, a new tivex.ini) do not wait for a disk.
 inline const QString &scratchFolder()
 {
     static const QString folder = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        QString base = qEnvironmentVariable("MARBELLO_FUZZ_SCRATCH");
+        if (base.isEmpty())
+            base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         const QString path = base + QStringLiteral("/marbello-fuzz-") + QString::number(qint64(::getpid()));
         QDir().mkpath(path);
         static const QString removeAtExit = path;

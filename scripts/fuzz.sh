@@ -18,6 +18,10 @@ cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j2 --target $(printf 'fuzz_%s ' "${targets[@]}")
 mkdir -p "$build/findings"
+# The targets' scratch files (the readers that take a path) go to a folder in memory, removed at the end.
+scratch=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/marbello-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export MARBELLO_FUZZ_SCRATCH="$scratch"
 export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Qt keeps a few allocations for the life of the process; leaks are not what these runs look for.
 export ASAN_OPTIONS=detect_leaks=0
