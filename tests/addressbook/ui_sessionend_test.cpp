@@ -1,6 +1,7 @@
 // The session ending: SIGTERM or SIGHUP closes the window through its own close event, once; a
 // second signal while that close runs ends the program at once.
 #include "platform/sessionend.h"
+#include "tests/support/childprocess.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -20,30 +21,16 @@ class CountingWindow : public QWidget
 {
 public:
     int closes = 0;
-    std::function<void()> duringClose;
 
 protected:
     void closeEvent(QCloseEvent *event) override
     {
         ++closes;
-        if (duringClose)
-            duringClose();
         event->accept();
     }
 };
 
-// Runs body in a child process and returns its exit status (or -signal when a signal ended it).
-int inChild(const std::function<void()> &body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
+using testsupport::inChildProcess;
 
 } // namespace
 
@@ -55,7 +42,7 @@ TEST(SessionEnd, ASecondSignalDuringTheCloseEndsAtOnce)
         {"SIGTERM then SIGHUP", SIGTERM, SIGHUP, 128 + SIGHUP},
     };
     for (const Case &c : cases) {
-        const int status = inChild([&] {
+        const int status = inChildProcess([&] {
             if (!platform::installSessionEndSignals([] {}))
                 ::_exit(2);
             ::raise(c.first); // only wakes the event loop
@@ -65,7 +52,7 @@ TEST(SessionEnd, ASecondSignalDuringTheCloseEndsAtOnce)
         EXPECT_EQ(status, c.expected) << c.why;
     }
     // One signal alone leaves the process running until its event loop takes it.
-    EXPECT_EQ(inChild([] {
+    EXPECT_EQ(inChildProcess([] {
                   platform::installSessionEndSignals([] {});
                   ::raise(SIGHUP);
               }),

@@ -1,6 +1,7 @@
 // kolvo and the session ending: SIGTERM during an import stops it between two rows, keeps the
 // rows written before it and reports their count; outside a run the signal ends kolvo as ever.
 #include "platform/sessionend.h"
+#include "tests/support/childprocess.h"
 #include "tests/tool/toolfixture.h"
 #include "tool/csvlayout.h"
 #include "tool/groupentries.h"
@@ -35,17 +36,7 @@ private:
     int started_ = 0;
 };
 
-int inChild(const std::function<void()> &body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
+using testsupport::inChildProcess;
 
 } // namespace
 
@@ -94,12 +85,12 @@ TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
 
 TEST(ImportStop, OutsideARunOrASecondTimeTheSignalEndsKolvo)
 {
-    EXPECT_EQ(inChild([] {
+    EXPECT_EQ(inChildProcess([] {
                   platform::stopRunsOnSessionEnd();
                   ::raise(SIGTERM);
               }),
               128 + SIGTERM);
-    EXPECT_EQ(inChild([] {
+    EXPECT_EQ(inChildProcess([] {
                   platform::stopRunsOnSessionEnd();
                   const platform::StopScope run;
                   ::raise(SIGTERM);
@@ -108,7 +99,7 @@ TEST(ImportStop, OutsideARunOrASecondTimeTheSignalEndsKolvo)
                   ::raise(SIGTERM);
               }),
               128 + SIGTERM);
-    EXPECT_EQ(inChild([] {
+    EXPECT_EQ(inChildProcess([] {
                   platform::stopRunsOnSessionEnd();
                   const platform::StopScope run;
                   ::raise(SIGHUP);
