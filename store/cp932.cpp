@@ -51,15 +51,47 @@ const DecodeTables &decodeTables()
             else
                 t.single[b] = 0xFFFD;
         }
+        // One lead byte's sequences in one call (a call costs far more than a sequence): the
+        // converter stops at each invalid sequence, which is then stepped over. Should it ever
+        // give other than one code unit per sequence, that lead byte goes one sequence at a time.
+        constexpr int kFirstTrail = 0x40, kTrails = 0xFC - kFirstTrail + 1;
+        auto decodeLead = [&](int lead) {
+            char in[2 * kTrails];
+            for (int k = 0; k < kTrails; ++k) {
+                in[2 * k] = char(lead);
+                in[2 * k + 1] = char(kFirstTrail + k);
+            }
+            char16_t out[kTrails];
+            int k = 0;
+            while (k < kTrails) {
+                iconv(dec, nullptr, nullptr, nullptr, nullptr);
+                char *inp = in + 2 * k;
+                char *outp = reinterpret_cast<char *>(out + k);
+                size_t inLeft = size_t(2 * (kTrails - k)), outLeft = sizeof out - 2 * size_t(k);
+                const bool stopped = iconv(dec, &inp, &inLeft, &outp, &outLeft) == size_t(-1);
+                const qsizetype consumed = inp - (in + 2 * k);
+                const qsizetype produced = outp - reinterpret_cast<char *>(out + k);
+                if (consumed % 2 != 0 || produced != consumed)
+                    return false;
+                for (int j = k; j < k + consumed / 2; ++j)
+                    t.decode[lead << 8 | (kFirstTrail + j)] = out[j];
+                k += int(consumed / 2);
+                if (!stopped)
+                    break;
+                ++k; // the invalid sequence
+            }
+            return true;
+        };
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead >= 0xA0 && lead <= 0xDF)
                 continue;
             t.isLead[lead] = true;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (decodeLead(lead))
+                continue;
+            for (int trail = kFirstTrail; trail <= 0xFC; ++trail) {
                 const char seq[2] = {char(lead), char(trail)};
                 char16_t u;
-                if (decodeBytes(seq, 2, u))
-                    t.decode[lead << 8 | trail] = u;
+                t.decode[lead << 8 | trail] = decodeBytes(seq, 2, u) ? u : 0;
             }
         }
         iconv_close(dec);

@@ -54,7 +54,7 @@ TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
         const QString folder = store::GroupFolderPath(root, 2);
         QStringList lines;
         for (int i = 1; i <= 5; ++i)
-            lines << QStringLiteral("1,,,,名前%1,,,,,,,,,,,,,,,,,").arg(i);
+            lines << QStringLiteral("1,,,,山田%1,,,,,,,,,,,,,,,,,").arg(i);
         dir.writeLines(QStringLiteral("in.csv"), lines);
         GroupEntries entries;
         platform::testing::ScriptedPrompter prompter;
@@ -75,7 +75,7 @@ TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
         }
         // Every file written is whole and the list matches the folder.
         for (const QString &name : store::ListGroupFolder(folder))
-            EXPECT_TRUE(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1].startsWith(QStringLiteral("名前")));
+            EXPECT_TRUE(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1].startsWith(QStringLiteral("山田")));
         EXPECT_EQ(entries.names(), store::ListGroupFolder(folder)) << c.why;
         EXPECT_FALSE(platform::stopRequested()) << "a request does not outlive its run: " << c.why;
     }

@@ -96,7 +96,7 @@ TEST(KolvoCommandLine, SigtermDuringAnImportStopsAtARowAndReportsTheCount)
     store::EnsureDataLayout(root);
     QStringList lines;
     for (int i = 0; i < 20000; ++i)
-        lines << QStringLiteral("100-0001,東京都,,,名前%1,,,,,,,,,,,,,,,,,メモ").arg(i);
+        lines << QStringLiteral("100-0001,東京都,,,山田%1,,,,,,,,,,,,,,,,,メモ").arg(i);
     dir.writeLines(QStringLiteral("in.csv"), lines);
     const QString folder = store::GroupFolderPath(root, 3);
 
@@ -135,5 +135,5 @@ TEST(KolvoCommandLine, SigtermDuringAnImportStopsAtARowAndReportsTheCount)
         names.insert(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1]);
     }
     for (int i = 0; i < reported; ++i)
-        EXPECT_TRUE(names.contains(QStringLiteral("名前%1").arg(i))) << i;
+        EXPECT_TRUE(names.contains(QStringLiteral("山田%1").arg(i))) << i;
 }
