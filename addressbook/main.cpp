@@ -7,9 +7,11 @@
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/printwiring.h"
 #include "addressbook/ui/postalwiring.h"
+#include "platform/firstpaint.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
+#include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "platform/translation.h"
 #include "print/qtprinters.h"
@@ -50,6 +52,8 @@ int main(int argc, char **argv)
     prompter.setParent(&window);
     if (!window.startUp(app.arguments().mid(1)))
         return 1;
+    platform::reportFirstPaint(window);
     window.show();
+    platform::closeOnSessionEnd(window);
     return app.exec();
 }

@@ -6,3 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$here/build"}
 cd "$build"
 ctest --output-on-failure -j2 "$@"
+# The fuzz targets, briefly, where clang is installed (scripts/fuzz.sh builds them in build-fuzz/).
+if command -v clang++ >/dev/null; then
+  "$here/scripts/fuzz.sh"
+fi

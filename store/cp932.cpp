@@ -8,20 +8,27 @@
 namespace store {
 namespace {
 
-struct Tables
+// Reading needs only the decoding tables, which are a third of the work of building both: the
+// encoding tables are built the first time something is written, so a program that starts by
+// reading (the address book's start-up) does not wait for them.
+struct DecodeTables
 {
     // Double-byte sequences: index (lead << 8 | trail); 0 means invalid.
     std::vector<char16_t> decode = std::vector<char16_t>(65536, 0);
     std::array<char16_t, 256> single{};
     std::array<bool, 256> isLead{};
+};
+
+struct EncodeTables
+{
     // Code unit -> bytes (1 or 2); 0 means not encodable.
     std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);
     std::vector<uint8_t> encodeLength = std::vector<uint8_t>(65536, 0);
 };
 
-const Tables &tables()
+const DecodeTables &decodeTables()
 {
-    static Tables t;
+    static DecodeTables t;
     static std::once_flag once;
     std::call_once(once, [] {
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
@@ -44,19 +51,59 @@ const Tables &tables()
             else
                 t.single[b] = 0xFFFD;
         }
+        // One lead byte's sequences in one call (a call costs far more than a sequence): the
+        // converter stops at each invalid sequence, which is then stepped over. Should it ever
+        // give other than one code unit per sequence, that lead byte goes one sequence at a time.
+        constexpr int kFirstTrail = 0x40, kTrails = 0xFC - kFirstTrail + 1;
+        auto decodeLead = [&](int lead) {
+            char in[2 * kTrails];
+            for (int k = 0; k < kTrails; ++k) {
+                in[2 * k] = char(lead);
+                in[2 * k + 1] = char(kFirstTrail + k);
+            }
+            char16_t out[kTrails];
+            int k = 0;
+            while (k < kTrails) {
+                iconv(dec, nullptr, nullptr, nullptr, nullptr);
+                char *inp = in + 2 * k;
+                char *outp = reinterpret_cast<char *>(out + k);
+                size_t inLeft = size_t(2 * (kTrails - k)), outLeft = sizeof out - 2 * size_t(k);
+                const bool stopped = iconv(dec, &inp, &inLeft, &outp, &outLeft) == size_t(-1);
+                const qsizetype consumed = inp - (in + 2 * k);
+                const qsizetype produced = outp - reinterpret_cast<char *>(out + k);
+                if (consumed % 2 != 0 || produced != consumed)
+                    return false;
+                for (int j = k; j < k + consumed / 2; ++j)
+                    t.decode[lead << 8 | (kFirstTrail + j)] = out[j];
+                k += int(consumed / 2);
+                if (!stopped)
+                    break;
+                ++k; // the invalid sequence
+            }
+            return true;
+        };
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead >= 0xA0 && lead <= 0xDF)
                 continue;
             t.isLead[lead] = true;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (decodeLead(lead))
+                continue;
+            for (int trail = kFirstTrail; trail <= 0xFC; ++trail) {
                 const char seq[2] = {char(lead), char(trail)};
                 char16_t u;
-                if (decodeBytes(seq, 2, u))
-                    t.decode[lead << 8 | trail] = u;
+                t.decode[lead << 8 | trail] = decodeBytes(seq, 2, u) ? u : 0;
             }
         }
         iconv_close(dec);
+    });
+    return t;
+}
 
+const EncodeTables &encodeTables()
+{
+    static EncodeTables t;
+    static std::once_flag once;
+    std::call_once(once, [] {
         iconv_t enc = iconv_open("CP932", "UTF-16LE");
         for (int u = 1; u < 65536; ++u) {
             if (u >= 0xD800 && u <= 0xDFFF)
@@ -86,7 +133,7 @@ const Tables &tables()
 
 Cp932Encoded encodeCp932(QStringView text)
 {
-    const Tables &t = tables();
+    const EncodeTables &t = encodeTables();
     Cp932Encoded result;
     const qsizetype n = text.size();
     result.bytes.resize(n * 2);
@@ -122,7 +169,7 @@ namespace {
 template <bool SplitLines, typename LineEnd>
 qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
 {
-    const Tables &t = tables();
+    const DecodeTables &t = decodeTables();
     qsizetype w = 0;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -166,18 +213,17 @@ void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &tex
                       QVarLengthArray<QStringView, 64> &lines)
 {
     text.resize(bytes.size());
-    QVarLengthArray<std::pair<qsizetype, qsizetype>, 64> spans;
+    // The text never grows past its first size, so views taken while decoding stay valid.
+    const char16_t *base = text.constData();
+    lines.clear();
     qsizetype start = 0;
     const qsizetype w = decodeInto<true>(bytes, text.data(), [&](qsizetype end) {
-        spans.append({start, end - start});
+        lines.append(QStringView(base + start, end - start));
         start = end;
     });
     if (start < w)
-        spans.append({start, w - start});
+        lines.append(QStringView(base + start, w - start));
     text.resize(w);
-    lines.clear();
-    for (const auto &[from, length] : spans)
-        lines.append(QStringView(text.constData() + from, length));
 }
 
 QString unmappableCp932(QStringView text)

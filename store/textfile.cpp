@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,7 +73,12 @@ bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
 bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
 {
     out.clear();
-    const QByteArray native = QFile::encodeName(path);
+    // The file name in the file system's encoding (UTF-8, as QFile::encodeName gives it), built
+    // on the stack: reading many small files should not allocate for each name.
+    QStringEncoder toNative(QStringEncoder::Utf8);
+    QVarLengthArray<char, 1024> native(toNative.requiredSpace(path.size()) + 1);
+    char *end = toNative.appendToBuffer(native.data(), path);
+    *end = '\0';
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -1,6 +1,7 @@
 #include "tool/importer.h"
 
 #include "platform/prompter.h"
+#include "platform/sessionend.h"
 #include "store/cp932.h"
 #include "store/record.h"
 #include "store/recordnames.h"
@@ -341,8 +342,15 @@ ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSo
 {
     ImportOutcome outcome;
     outcome.rows = rowCount;
+    const platform::StopScope stopScope;
     ImportRow row;
     for (int i = 0; source.next(row); ++i) {
+        // The session ending stops the run here, between two rows; the rows before it are kept.
+        if (platform::stopRequested()) {
+            outcome.rows = i;
+            outcome.status = ImportOutcome::Status::Stopped;
+            break;
+        }
         const bool filled = prepare(row, options);
         progress.setProgress(fraction(i));
         if (row.kind == ImportRow::Kind::Failed) {
@@ -416,6 +424,8 @@ ImportOutcome importFrom(const QString &groupFolder, GroupEntries &entries, RowS
         prompter.message(Icon::Information, kImportTitle,
                          resultText(outcome) +
                              (options.fillPostal ? kCrLf + postalFilledText(outcome.filledAddresses) : QString()));
+    else if (outcome.status == ImportOutcome::Status::Stopped)
+        prompter.message(Icon::Warning, kImportTitle, importInterruptedText(outcome.succeeded(), outcome.failed));
     endRun(groupFolder, entries, progress);
     return outcome;
 }

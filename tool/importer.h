@@ -83,7 +83,7 @@ QStringList importedRecordLines(const ImportRow &row);
 
 struct ImportOutcome
 {
-    enum class Status { Done, Cancelled, NoData, Unreadable, Unmappable, Failed };
+    enum class Status { Done, Cancelled, NoData, Unreadable, Unmappable, Failed, Stopped };
     Status status = Status::Done;
     int rows = 0;
     int failed = 0;

@@ -2,6 +2,7 @@
 // the import/export window.
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
+#include "platform/sessionend.h"
 #include "platform/translation.h"
 #include "tool/commandline.h"
 #include "tool/toolsession.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::stopRunsOnSessionEnd();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -55,6 +55,11 @@ QString importCountsText(int succeeded, int failed)
            QStringLiteral("件失敗しました");
 }
 
+QString importInterruptedText(int succeeded, int failed)
+{
+    return QStringLiteral("取り込みを中断しました") + kCrLf + importCountsText(succeeded, failed);
+}
+
 QString noRowsText()
 {
     return QStringLiteral("データがありません") + kCrLf + QStringLiteral("※") + kReadManual;

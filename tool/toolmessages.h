@@ -33,6 +33,8 @@ QString overwriteRecordQuestion(const QString &name1, const QString &entry);
 inline const QString kOverwriteRecordQuestionEnd = QStringLiteral("' に上書き保存しますか？");
 QString namesakeText(const QString &target);
 QString importCountsText(int succeeded, int failed);
+// An import stopped by the session ending, with the counts of the rows done before it.
+QString importInterruptedText(int succeeded, int failed);
 inline const QString kReadManual = QStringLiteral("説明書をよくお読みの上クリックして下さい");
 QString noRowsText();
 QString unreadableFileText(const QString &path);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+#include <ios>
+
 using store::decodeCp932;
 using store::encodeCp932;
 
@@ -63,4 +66,38 @@ TEST(Cp932, InvalidBytesDecodeToReplacementCharacters)
     EXPECT_EQ(decodeCp932(QByteArray("\xA0" "a")), s(u"\uFFFDa"));
     EXPECT_EQ(decodeCp932(QByteArray("a\x82")), s(u"a\uFFFD"));          // lead byte at the end
     EXPECT_EQ(decodeCp932(QByteArray("\x82\x20")), s(u"\uFFFD "));        // bad trail byte
+}
+
+// Every double-byte sequence decodes as the system converter decodes it on its own: one code
+// unit where it gives exactly one, the replacement character (then the trail byte on its own)
+// where it gives none or more.
+TEST(Cp932, EveryDoubleByteSequenceMatchesTheSystemConverter)
+{
+    iconv_t dec = iconv_open("UTF-16LE", "CP932");
+    ASSERT_NE(dec, iconv_t(-1));
+    int valid = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            char in[2] = {char(lead), char(trail)};
+            char out[8];
+            char *inp = in, *outp = out;
+            size_t inLeft = 2, outLeft = sizeof out;
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            const bool one = iconv(dec, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0 &&
+                             sizeof out - outLeft == 2;
+            const QString got = decodeCp932(QByteArray(in, 2));
+            if (one) {
+                ++valid;
+                const char16_t u = char16_t(uint8_t(out[0]) | uint8_t(out[1]) << 8);
+                ASSERT_EQ(got, QString(QChar(u))) << std::hex << lead << ' ' << trail;
+            } else {
+                ASSERT_FALSE(got.isEmpty());
+                ASSERT_EQ(got.front(), QChar(0xFFFD)) << std::hex << lead << ' ' << trail;
+            }
+        }
+    }
+    iconv_close(dec);
+    EXPECT_GT(valid, 7000); // JIS X 0208 and the Windows extensions
 }

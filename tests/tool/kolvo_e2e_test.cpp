@@ -10,6 +10,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -215,4 +220,54 @@ TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
     EXPECT_EQ(toNull.code, 0);
     ASSERT_EQ(::lstat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+TEST(KolvoCommandLine, SigtermDuringAnImportStopsAtARowAndReportsTheCount)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("home")));
+    const QString root = dir.path(QStringLiteral("data/"));
+    QDir().mkpath(root);
+    store::EnsureDataLayout(root);
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("100-0001,東京都,,,山田%1,,,,,,,,,,,,,,,,,メモ").arg(i);
+    dir.writeLines(QStringLiteral("in.csv"), lines);
+    const QString folder = store::GroupFolderPath(root, 3);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path(QStringLiteral("config")));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KOLVO_PATH), {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
+                                         dir.path(QStringLiteral("in.csv"))});
+    ASSERT_TRUE(p.waitForStarted());
+    // The signal comes once the import is well under way.
+    for (int i = 0; i < 3000 && QDir(folder).entryList(QDir::Files).size() < 200; ++i)
+        QThread::msleep(5);
+    ASSERT_GE(QDir(folder).entryList(QDir::Files).size(), 200);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^取り込みを中断しました\n(\\d+)件成功　0件失敗しました\n$")).match(err);
+    ASSERT_TRUE(m.hasMatch()) << err.toStdString();
+    const int reported = m.captured(1).toInt();
+    const QStringList files = store::ListGroupFolder(folder);
+    EXPECT_EQ(files.size(), reported);
+    EXPECT_LT(reported, 20000);
+    EXPECT_GE(reported, 200);
+    // Each entry written is whole, and they are the first rows of the file.
+    QSet<QString> names;
+    for (const QString &name : files) {
+        const QByteArray bytes = readAll(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(bytes.contains("[TextEnd]\r\n")) << name.toStdString();
+        names.insert(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1]);
+    }
+    for (int i = 0; i < reported; ++i)
+        EXPECT_TRUE(names.contains(QStringLiteral("山田%1").arg(i))) << i;
 }
