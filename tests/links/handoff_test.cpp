@@ -280,8 +280,9 @@ TEST(SiblingTable, OneRowPerProgramThatEveryCallerUses)
         if (!item.program)
             continue;
         EXPECT_EQ(&links::siblingProgram(item.program->id), item.program);
-        if (item.index != 28)
+        if (item.index != 28) {
             EXPECT_TRUE(item.program->arguments.contains(item.argument));
+        }
     }
     EXPECT_EQ(&links::importExportTool(), &links::siblingProgram(links::Sibling::Travik));
     EXPECT_EQ(links::familyWindowTitle(links::siblingProgram(links::Sibling::Brisova).displayName),
