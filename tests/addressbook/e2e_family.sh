@@ -6,7 +6,7 @@
 #  - the print menu's postcard item with Yes: kusto starts in tivr's folder with "vapp5" and finds
 #    tiv5.sys in mode 1;
 #  - the postal transfer item without tarvo: the install offer, whose Yes opens the home page;
-#  - the broadcast to 17 marked entries with BCC: the notice, then two mailto: addresses;
+#  - the broadcast to 18 marked entries with BCC: the notice, then two mailto: addresses;
 #  - the mail to the entry shown: a mailto: address, then with qzput installed qzput.sys and
 #    "qzput vapp5".
 # Usage: e2e_family.sh TIVR [SHOT_DIR]
@@ -47,6 +47,9 @@ wait_for() {
 }
 shot() { [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
+# Places on the window at 0,0: the print menu's postcard and transfer items, the first entry of
+# the list and the mail button beside the Mail field.
+ITEM17="89 162"; ITEM0="449 162"; FIRST_ENTRY="105 139"; MAIL_BUTTON="276 345"
 # A family program's stand-in: one log line per start with its arguments, working folder and the
 # exchange files it finds; it keeps a copy of each.
 standin() { # name
@@ -118,11 +121,13 @@ xdotool key Escape
 wait_for 10 windows "^メール一斉送信" -ge 1 || fail "no split notice"
 shot i15-split-notice.png
 xdotool key Return
-wait_for 10 test "$(grep -c . "$WORK/xdg.log" 2>/dev/null)" = 2 || fail "xdg-open got: $(cat "$WORK/xdg.log" 2>/dev/null)"
-FIRST=""; for k in $(seq 1 15); do FIRST="$FIRST,$(address $k)"; done
-[ "$(sed -n 1p "$WORK/xdg.log")" = "mailto:?bcc=${FIRST#,}" ] || fail "first list: $(sed -n 1p "$WORK/xdg.log" | cut -c1-80)"
+opened_count() { test "$(grep -c . "$WORK/xdg.log" 2>/dev/null)" = "$1"; }
+wait_for 10 opened_count 2 || fail "xdg-open got: $(cat "$WORK/xdg.log" 2>/dev/null)"
+# The marked entries in list order: 青木 first, as stored; the list passes 1500 characters with the 16th.
+FIRST="aoki@example.jp"; for k in $(seq 1 15); do FIRST="$FIRST,$(address $k)"; done
+[ "$(sed -n 1p "$WORK/xdg.log")" = "mailto:?bcc=$FIRST" ] || fail "first list: $(sed -n 1p "$WORK/xdg.log" | cut -c1-80)"
 [ "$(sed -n 2p "$WORK/xdg.log")" = "mailto:?bcc=$(address 16),$(address 17)" ] || fail "last list: $(sed -n 2p "$WORK/xdg.log")"
-! grep -q aoki "$WORK/xdg.log" || fail "the first entry has its own place in the list"
+! grep -q inoue "$WORK/xdg.log" || fail "an entry without its mark was mailed"
 rm -f "$WORK/xdg.log"
 
 # The mail to the entry shown.
