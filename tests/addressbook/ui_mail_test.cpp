@@ -67,12 +67,12 @@ protected:
 
 TEST_F(MailButtonTest, BroadcastGoesToTheMarkedEntriesOfTheShownGroupIncludingOnesAddedSince)
 {
-    add(0, QStringLiteral("■青木  一郎"), QStringLiteral("aoki@x.jp"));
-    add(0, QStringLiteral("□井上  二郎"), QStringLiteral("inoue@x.jp"));
-    add(1, QStringLiteral("■上田  三郎"), QStringLiteral("ueda@x.jp")); // another group
+    add(0, QStringLiteral("■あおき  青木一郎"), QStringLiteral("aoki@x.jp"));
+    add(0, QStringLiteral("□いのうえ  井上二郎"), QStringLiteral("inoue@x.jp"));
+    add(1, QStringLiteral("■うえだ  上田三郎"), QStringLiteral("ueda@x.jp")); // another group
     open();
     // Filed behind the list's back: the broadcast reads the group afresh.
-    add(0, QStringLiteral("■江藤  四郎"), QStringLiteral("eto@x.jp"));
+    add(0, QStringLiteral("■えとう  江藤四郎"), QStringLiteral("eto@x.jp"));
     prompter.answer(Prompter::Answer::No);
     release("CommandOp_12");
     ASSERT_EQ(prompter.calls().size(), 1u);
@@ -84,9 +84,9 @@ TEST_F(MailButtonTest, BroadcastGoesToTheMarkedEntriesOfTheShownGroupIncludingOn
 
 TEST_F(MailButtonTest, MailToTheEntryInTheEditorUsesTheFieldAsShown)
 {
-    add(0, QStringLiteral("■青木  一郎"), QStringLiteral("aoki@x.jp"));
+    add(0, QStringLiteral("■あおき  青木一郎"), QStringLiteral("aoki@x.jp"));
     open();
-    ASSERT_TRUE(book.selectEntryText(QStringLiteral("■青木  一郎")));
+    ASSERT_TRUE(book.selectEntryText(QStringLiteral("■あおき  青木一郎")));
     book.setField(store::Mail, QStringLiteral("new?cc=x@y.jp")); // typed, not saved
     release("CommandOp_21");
     EXPECT_TRUE(prompter.calls().empty());
@@ -101,7 +101,7 @@ TEST_F(MailButtonTest, MailToTheEntryInTheEditorUsesTheFieldAsShown)
     release("CommandOp_21");
     EXPECT_EQ(desktop.started, (std::vector<QString>{dir.path(QStringLiteral("program/qzput")) + QStringLiteral(" vapp5")}));
     const QByteArray file = dir.readBytes(QStringLiteral("exchange/qzput.sys"));
-    EXPECT_TRUE(file.startsWith(testsupport::cp932(QStringLiteral("\r\n\r\n\r\n\r\n青木  一郎\r\n\r\n\r\n\r\nnew?cc=x@y.jp\r\n"))));
+    EXPECT_TRUE(file.startsWith(testsupport::cp932(QStringLiteral("\r\n\r\n\r\n\r\nあおき  青木一郎\r\n\r\n\r\n\r\nnew?cc=x@y.jp\r\n"))));
     EXPECT_TRUE(file.endsWith(QByteArray("\r\n").repeated(11)));
 }
 

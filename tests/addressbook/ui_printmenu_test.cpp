@@ -251,6 +251,7 @@ protected:
     QString programs() const { return dir.path(QStringLiteral("program")); }
     void installSinop()
     {
+        QDir().mkpath(programs());
         QFile f(programs() + QStringLiteral("/sinop"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\n");
@@ -264,6 +265,7 @@ protected:
         QTest::mouseRelease(b, button, modifiers, b->rect().center());
         QApplication::processEvents();
     }
+    void expectReadBack();
     std::unique_ptr<ui::PostalWiring> postal;
 };
 
@@ -283,33 +285,39 @@ TEST_F(PostalButtonHandOffTest, WithTheSearchProgramTheButtonStartsItAndOnlyIt)
     EXPECT_TRUE(dir.readBytes(QStringLiteral("exchange/tiv5.sys")).startsWith("0\r\n0\r\n100-0001\r\n"));
 }
 
+// A modifier key held: PostalCode and Address1 from snpC.sys, with or without the program.
+void PostalButtonHandOffTest::expectReadBack()
+{
+    dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")});
+    releasePostal(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
+    auto *address = qobject_cast<QLineEdit *>(window->fieldWidget(store::Address1));
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->cursorPosition(), address->text().size());
+    EXPECT_TRUE(desktop.started.empty());
+    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_FALSE(postal->searchPanel()->isVisible());
+
+    // Without a postal code in the answer nothing changes.
+    dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QString(), QStringLiteral("京都府")});
+    releasePostal(Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
+    EXPECT_TRUE(desktop.started.empty());
+}
+
 TEST_F(PostalButtonHandOffTest, AModifierKeyReadsTheSearchAnswerBackAndStartsNothing)
 {
-    for (const bool installed : {true, false}) {
-        SCOPED_TRACE(installed);
-        if (installed)
-            installSinop();
-        else
-            QFile::remove(programs() + QStringLiteral("/sinop"));
-        openWithPostal();
-        dir.writeLines(QStringLiteral("exchange/snpC.sys"),
-                       {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")});
-        releasePostal(Qt::LeftButton, Qt::ShiftModifier);
-        EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
-        EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
-        auto *address = qobject_cast<QLineEdit *>(window->fieldWidget(store::Address1));
-        ASSERT_NE(address, nullptr);
-        EXPECT_EQ(address->cursorPosition(), address->text().size());
-        EXPECT_TRUE(desktop.started.empty());
-        EXPECT_TRUE(prompter.calls().empty());
-        EXPECT_FALSE(postal->searchPanel()->isVisible());
+    installSinop();
+    openWithPostal();
+    expectReadBack();
+}
 
-        // Without a postal code in the answer nothing changes.
-        dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QString(), QStringLiteral("京都府")});
-        releasePostal(Qt::LeftButton, Qt::ControlModifier);
-        EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
-        TearDown();
-    }
+TEST_F(PostalButtonHandOffTest, AModifierKeyReadsTheSearchAnswerBackWithoutTheProgramToo)
+{
+    openWithPostal();
+    expectReadBack();
 }
 
 TEST_F(PostalButtonHandOffTest, WithoutTheSearchProgramThereIsNoInstallOffer)
