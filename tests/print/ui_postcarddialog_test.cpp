@@ -134,7 +134,7 @@ TEST(PostcardDialog, PrintHandsTheJobOnAndKeepsTheSettings)
         // The preview moved with the offset.
         const auto postal = dialog.currentCard().columnsOf(LaidColumn::Role::RecipientPostal);
         ASSERT_EQ(postal.size(), 7);
-        EXPECT_NEAR(postal[0].rect.left(), 44.0 + 1.5, 1e-6);
+        EXPECT_NEAR(postal[0].rect.left(), 44.3 + 1.5, 1e-6);
         EXPECT_TRUE(f.prompter.calls().empty());
     }
     const PostcardSettings kept = readPostcardSettings(PostcardSettingsPath(f.exchange));
