@@ -6,7 +6,6 @@
 #include "store/exchangefiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace links {
 
@@ -39,34 +38,33 @@ bool HandOff(int item, Qt::MouseButton button, HandOffEnvironment &env)
         QDir::setCurrent(env.programFolder);
 
     const PrintMenuItem *entry = printMenuItem(item);
-    QString missing;
+    const SiblingProgram *missing = nullptr;
     if (item == 18) {
         if (env.printLabels)
             env.printLabels(mode);
     } else if (item == 19) {
         if (env.printData)
             env.printData(mode);
-    } else if (entry && !entry->program.isEmpty()) {
-        const QString program = QDir(env.programFolder).filePath(entry->program);
+    } else if (entry && entry->program) {
+        const SiblingProgram &program = *entry->program;
         if (item == 28 && env.focusPostalCode)
             env.focusPostalCode();
-        if (!QFileInfo::exists(program)) {
-            missing = entry->toolTip;
+        if (!siblingPresent(env.programFolder, program)) {
+            missing = &program;
         } else if (item == 28) {
+            // One argument: the caption, with ">>>" and the postal code for the left button.
             QString text = env.caption;
             if (button == Qt::LeftButton)
                 text += QStringLiteral(">>>") + (env.postalCode ? env.postalCode() : QString());
-            env.desktop.startProgram(program, {text});
+            env.desktop.startProgram(siblingPath(env.programFolder, program), {text});
         } else {
-            env.desktop.startProgram(program, {entry->argument});
+            env.desktop.startProgram(siblingPath(env.programFolder, program), {entry->argument});
             if (item == 16 && env.signalWindow)
-                env.signalWindow(QStringLiteral("Brisova[Wendaloomアプリ]"), QStringLiteral("123_1"));
+                env.signalWindow(familyWindowTitle(program.displayName), QStringLiteral("123_1"));
         }
     }
-    if (!missing.isEmpty() &&
-        env.prompter.message(Prompter::Icon::None, env.caption, installOfferText(missing), Prompter::Buttons::YesNo) ==
-            Prompter::Answer::Yes)
-        env.desktop.openWithDefaultHandler(kHomePage);
+    if (missing)
+        offerInstall(env.prompter, env.desktop, familyInstallOffer(env.caption, *missing));
     if (env.hideMenu)
         env.hideMenu();
     return true;

@@ -11,28 +11,69 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kDorvalis = QStringLiteral("Dorvalis");
 } // namespace
 
+namespace {
+
+const QStringList kPrintFiles{QStringLiteral("tiv5.sys"), QStringLiteral("qzTivNList.sys")};
+
+const std::array<SiblingProgram, 12> &programs()
+{
+    static const std::array<SiblingProgram, 12> rows = {{
+        {Sibling::Merovan, QStringLiteral("Merovan"), QStringLiteral("kusto"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
+        {Sibling::Quilmet, QStringLiteral("Quilmet"), QStringLiteral("lextor"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
+        {Sibling::Pardeen, QStringLiteral("Pardeen"), QStringLiteral("tarvo"),
+         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d")}, kPrintFiles, {}},
+        {Sibling::Holmira, QStringLiteral("Holmira"), QStringLiteral("pelka"),
+         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d"), QStringLiteral("vapp5c")}, kPrintFiles, {}},
+        {Sibling::Zentaru, QStringLiteral("Zentaru"), QStringLiteral("dusmar"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
+        {Sibling::Brisova, QStringLiteral("Brisova"), QStringLiteral("gravin"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
+        // The caption, ">>>" and the postal code, or the caption alone, as one argument.
+        {Sibling::Sarvonne, QStringLiteral("Sarvonne"), QStringLiteral("sinop"), {}, {}, {QStringLiteral("snpC.sys")}},
+        // "vapp5" with qzput.sys, or "vapp5-" and the two-digit group number.
+        {Sibling::Fendrel, QStringLiteral("Fendrel"), QStringLiteral("qzput"), {QStringLiteral("vapp5")},
+         {QStringLiteral("qzput.sys")}, {}},
+        {Sibling::Dorvalis, kDorvalis, QStringLiteral("rumo"), {}, {QStringLiteral("pSelect.sys")},
+         {QStringLiteral("pSelectCW.sys"), QStringLiteral("pSelectCWreq.sys")}},
+        {Sibling::DorvalisX, kDorvalis, QStringLiteral("rumox"), {}, {QStringLiteral("pSelect.sys")},
+         {QStringLiteral("pSelectCW.sys"), QStringLiteral("pSelectCWreq.sys")}},
+        {Sibling::Shortcuts, QString(), QStringLiteral("qzsc"), {}, {}, {}},
+        {Sibling::Travik, QStringLiteral("Travik"), QStringLiteral("kolvo"), {}, {}, {}},
+    }};
+    return rows;
+}
+
+} // namespace
+
+std::span<const SiblingProgram> siblingPrograms()
+{
+    return programs();
+}
+
+const SiblingProgram &siblingProgram(Sibling id)
+{
+    for (const SiblingProgram &p : programs())
+        if (p.id == id)
+            return p;
+    return programs().front(); // every id has its row
+}
+
 const SiblingProgram &importExportTool()
 {
-    static const SiblingProgram p{QStringLiteral("Travik"), QStringLiteral("kolvo"), {}};
-    return p;
+    return siblingProgram(Sibling::Travik);
 }
 
 const SiblingProgram &firstCalendar()
 {
-    static const SiblingProgram p{kDorvalis, QStringLiteral("rumo"), {}};
-    return p;
+    return siblingProgram(Sibling::Dorvalis);
 }
 
 const SiblingProgram &secondCalendar()
 {
-    static const SiblingProgram p{kDorvalis, QStringLiteral("rumox"), {}};
-    return p;
+    return siblingProgram(Sibling::DorvalisX);
 }
 
 const SiblingProgram &shortcutTool()
 {
-    static const SiblingProgram p{QString(), QStringLiteral("qzsc"), {}};
-    return p;
+    return siblingProgram(Sibling::Shortcuts);
 }
 
 QString familyWindowTitle(const QString &displayName)
@@ -58,6 +99,13 @@ bool offerInstall(platform::Prompter &prompter, platform::Desktop &desktop, cons
         return false;
     desktop.openWithDefaultHandler(kHomePage);
     return true;
+}
+
+InstallOffer familyInstallOffer(const QString &caption, const SiblingProgram &program, int majorVersion)
+{
+    return {platform::Prompter::Icon::None, caption,
+            program.displayName + QStringLiteral("Ver") + QString::number(majorVersion) +
+                QStringLiteral(" をインストールする必要があります。") + kCrLf + QStringLiteral("インストールしますか？")};
 }
 
 InstallOffer toolInstallOffer(const QString &caption)
@@ -95,28 +143,25 @@ const QString kWaybill = QStringLiteral("●送り状　印刷");
 
 const std::array<PrintMenuItem, 12> &table()
 {
+    auto *kusto = &siblingProgram(Sibling::Merovan);
+    auto *lextor = &siblingProgram(Sibling::Quilmet);
+    auto *gravin = &siblingProgram(Sibling::Brisova);
+    auto *tarvo = &siblingProgram(Sibling::Pardeen);
+    auto *pelka = &siblingProgram(Sibling::Holmira);
+    auto *dusmar = &siblingProgram(Sibling::Zentaru);
     static const std::array<PrintMenuItem, 12> items = {{
-        {17, kAddressing, QStringLiteral("各種はがき・封筒への宛名書き"), QStringLiteral("Merovan"), QStringLiteral("kusto"),
-         QStringLiteral("vapp5")},
-        {18, kAddressing, QStringLiteral("宛名ラベル・タックシール"), QString(), QString(), QString()},
-        {5, kAddressing, QStringLiteral("ワープロの文頭へデータ挿入"), QStringLiteral("Quilmet"), QStringLiteral("lextor"),
-         QStringLiteral("vapp5")},
-        {19, kData, QStringLiteral("A4紙へデータ　印刷"), QString(), QString(), QString()},
-        {16, kDelivery, QStringLiteral("A4紙へ納品書　印刷"), QStringLiteral("Brisova"), QStringLiteral("gravin"),
-         QStringLiteral("vapp5")},
-        {0, kTransfer, QStringLiteral("通常払込み（青・赤）"), QStringLiteral("Pardeen"), QStringLiteral("tarvo"),
-         QStringLiteral("vapp5a")},
-        {11, kTransfer, QStringLiteral("電信払込み・電信振替（青・赤）"), QStringLiteral("Pardeen"), QStringLiteral("tarvo"),
-         QStringLiteral("vapp5d")},
-        {12, kWaybill, QStringLiteral("ゆうパック送り状【普通連票】"), QStringLiteral("Holmira"), QStringLiteral("pelka"),
-         QStringLiteral("vapp5a")},
-        {13, kWaybill, QStringLiteral("ゆうパック送り状【代引連票】"), QStringLiteral("Holmira"), QStringLiteral("pelka"),
-         QStringLiteral("vapp5d")},
-        {14, kWaybill, QStringLiteral("ゆうパック送り状【着払連票】"), QStringLiteral("Holmira"), QStringLiteral("pelka"),
-         QStringLiteral("vapp5c")},
-        {15, kWaybill, QStringLiteral("クロネコ送り状（普通・クール・コレクト）"), QStringLiteral("Zentaru"),
-         QStringLiteral("dusmar"), QStringLiteral("vapp5")},
-        {28, QString(), QString(), QStringLiteral("Sarvonne"), QStringLiteral("sinop"), QString()},
+        {17, kAddressing, QStringLiteral("各種はがき・封筒への宛名書き"), kusto, QStringLiteral("vapp5")},
+        {18, kAddressing, QStringLiteral("宛名ラベル・タックシール"), nullptr, QString()},
+        {5, kAddressing, QStringLiteral("ワープロの文頭へデータ挿入"), lextor, QStringLiteral("vapp5")},
+        {19, kData, QStringLiteral("A4紙へデータ　印刷"), nullptr, QString()},
+        {16, kDelivery, QStringLiteral("A4紙へ納品書　印刷"), gravin, QStringLiteral("vapp5")},
+        {0, kTransfer, QStringLiteral("通常払込み（青・赤）"), tarvo, QStringLiteral("vapp5a")},
+        {11, kTransfer, QStringLiteral("電信払込み・電信振替（青・赤）"), tarvo, QStringLiteral("vapp5d")},
+        {12, kWaybill, QStringLiteral("ゆうパック送り状【普通連票】"), pelka, QStringLiteral("vapp5a")},
+        {13, kWaybill, QStringLiteral("ゆうパック送り状【代引連票】"), pelka, QStringLiteral("vapp5d")},
+        {14, kWaybill, QStringLiteral("ゆうパック送り状【着払連票】"), pelka, QStringLiteral("vapp5c")},
+        {15, kWaybill, QStringLiteral("クロネコ送り状（普通・クール・コレクト）"), dusmar, QStringLiteral("vapp5")},
+        {28, QString(), QString(), &siblingProgram(Sibling::Sarvonne), QString()},
     }};
     return items;
 }
@@ -134,13 +179,6 @@ const PrintMenuItem *printMenuItem(int index)
         if (item.index == index)
             return &item;
     return nullptr;
-}
-
-QString installOfferText(const QString &toolTip, int majorVersion)
-{
-    return toolTip + QStringLiteral("Ver") + QString::number(majorVersion) +
-           QStringLiteral(" をインストールする必要があります。") + QStringLiteral("\r\n") +
-           QStringLiteral("インストールしますか？");
 }
 
 QString printMarkedQuestionText()

@@ -19,14 +19,37 @@ namespace links {
 // without a usable web address open it.
 inline const QString kHomePage = QStringLiteral("https://www.wendaloom.example/");
 
-struct SiblingProgram
-{
-    QString displayName; // also the start of its window title
-    QString executable;  // base name in the program's folder
-    QStringList arguments;
+// The family's programs, one row each: what the address book starts, hands over and gets back.
+enum class Sibling {
+    Merovan,    // kusto: postcards and envelopes
+    Quilmet,    // lextor: a document
+    Pardeen,    // tarvo: postal transfer forms
+    Holmira,    // pelka: parcel waybills
+    Zentaru,    // dusmar: courier waybills
+    Brisova,    // gravin: delivery notes
+    Sarvonne,   // sinop: postal code search
+    Fendrel,    // qzput: mail merge
+    Dorvalis,   // rumo: the calendar
+    DorvalisX,  // rumox: the second calendar
+    Shortcuts,  // qzsc: the shortcut tool
+    Travik,     // kolvo: CSV import and export
 };
 
-// The family's programs this address book starts.
+struct SiblingProgram
+{
+    Sibling id;
+    QString displayName;   // the tool tip of its items, the install offer's name, the start of its window title
+    QString executable;    // base name in the program's folder
+    QStringList arguments; // the arguments one start may take (one of them, or none when empty)
+    QStringList handedFiles;   // exchange files written for it before it starts or is signalled
+    QStringList returnedFiles; // exchange files it writes for the address book
+};
+
+// Every family program, in one table.
+std::span<const SiblingProgram> siblingPrograms();
+const SiblingProgram &siblingProgram(Sibling id);
+
+// Shorthands for the rows their callers start.
 const SiblingProgram &importExportTool(); // Travik, kolvo
 const SiblingProgram &firstCalendar();    // Dorvalis, rumo
 const SiblingProgram &secondCalendar();   // Dorvalis, rumox
@@ -50,6 +73,11 @@ struct InstallOffer
 // Asks with Yes and No; on Yes opens the maker's home page. True when the user said Yes.
 bool offerInstall(platform::Prompter &prompter, platform::Desktop &desktop, const InstallOffer &offer);
 
+// The offer of a print menu item or the postal code button whose program is missing: the
+// program's display name (the item's tool tip), "Ver", the major version and the request.
+InstallOffer familyInstallOffer(const QString &caption, const SiblingProgram &program,
+                                int majorVersion = MARBELLO_VERSION_MAJOR);
+
 // The offers of the tool launch and the calendar.
 InstallOffer toolInstallOffer(const QString &caption);
 InstallOffer calendarInstallOffer(int majorVersion = MARBELLO_VERSION_MAJOR);
@@ -64,18 +92,17 @@ struct PrintMenuItem
     int index;           // CommandVApp(index) / LabelVApp(index)
     QString heading;     // the LabelN heading the item stands under
     QString label;       // LabelVApp caption; empty for the editor's postal code image
-    QString toolTip;     // image tool tip: the program's display name; empty for own items
-    QString program;     // the family program's base name; empty for the address book's own printing
+    const SiblingProgram *program; // the family program behind it; null for the address book's own printing
     QString argument;    // its command-line argument
+
+    // The image's tool tip: the program's display name; empty for own items.
+    QString toolTip() const { return program ? program->displayName : QString(); }
 };
 
 // Every item of the print menu in menu order, then the postal code search image of the editor (28).
 std::span<const PrintMenuItem> printMenuItems();
 // The item with this index, or null.
 const PrintMenuItem *printMenuItem(int index);
-
-// The install offer for a missing program, named by its display name.
-QString installOfferText(const QString &toolTip, int majorVersion = MARBELLO_VERSION_MAJOR);
 
 // The first question of a print menu item.
 QString printMarkedQuestionText();

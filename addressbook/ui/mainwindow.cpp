@@ -11,6 +11,7 @@
 #include "addressbook/ui/icons.h"
 #include "addressbook/ui/imagebutton.h"
 #include "addressbook/ui/panels.h"
+#include "addressbook/ui/mailwiring.h"
 #include "addressbook/ui/signalwiring.h"
 #include "picture/ui/pictureuser.h"
 #include "platform/desktop.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     registerHover();
     connectBook();
     new SignalWiring(*this);
+    new MailWiring(*this);
 }
 
 MainWindow::~MainWindow()

@@ -4,6 +4,7 @@
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/postalsearchpanel.h"
 #include "links/postal/postalcode.h"
+#include "links/siblings.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
 
@@ -50,7 +51,7 @@ PostalWiring::~PostalWiring() = default;
 
 bool PostalWiring::siblingPresent() const
 {
-    return QFileInfo(programFolder_ + QStringLiteral("/sinop")).isExecutable();
+    return links::siblingPresent(programFolder_, links::siblingProgram(links::Sibling::Sarvonne));
 }
 
 void PostalWiring::fillFromTable()

@@ -9,7 +9,10 @@
 #include "addressbook/ui/panels.h"
 #include "links/handoff.h"
 #include "links/siblings.h"
+#include "platform/desktop.h"
 #include "platform/folders.h"
+#include "store/cp932.h"
+#include "store/exchangefiles.h"
 #include "platform/prompter.h"
 #include "print/dataprint.h"
 #include "print/labels.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -124,9 +128,19 @@ private:
 
 PrintWiring::PrintWiring(MainWindow &window, print::PrinterSystem &printers)
     : window_(window), book_(window.book()), printers_(printers),
-      source_(std::make_unique<BookPrintSource>(window.book()))
+      source_(std::make_unique<BookPrintSource>(window.book())), programFolder_(platform::programFolder())
 {
     buildMenu();
+    // The postal code button: a modifier key held reads back what the postal code search handed
+    // over; a plain click starts the search when it is installed (without it PostalWiring answers).
+    connect(&window_, &MainWindow::vappReleased, this, [this](int index, Qt::MouseButton button) {
+        if (index != 28)
+            return;
+        if (QApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            readPostalAnswer();
+        else if (links::siblingPresent(programFolder_, links::siblingProgram(links::Sibling::Sarvonne)))
+            handOff(28, button);
+    });
 }
 
 PrintWiring::~PrintWiring() = default;
@@ -160,8 +174,8 @@ void PrintWiring::buildMenu()
             h->setGeometry(left, y[column], columnWidth - 24, headingHeight);
             y[column] += headingHeight + 2;
         }
-        auto *img = new ItemImage(item.index, item.toolTip, frame);
-        if (item.toolTip.isEmpty())
+        auto *img = new ItemImage(item.index, item.toolTip(), frame);
+        if (item.toolTip().isEmpty())
             img->setToolTip(QString());
         img->setGeometry(left + 12, y[column], image, image);
         auto *label = new QLabel(item.label, frame);
@@ -207,7 +221,7 @@ print::ui::FormPrt &PrintWiring::dialog()
 void PrintWiring::handOff(int item, Qt::MouseButton button)
 {
     links::HandOffEnvironment env{book_.prompter(), book_.desktop(), book_.caption(), book_.exchangeFolder(),
-                                  platform::programFolder()};
+                                  programFolder_};
     env.editorRecord = [this] { return book_.editor(); };
     env.currentGroup = [this] { return book_.currentGroup(); };
     env.shownSortedList = [this]() -> std::optional<QStringList> {
@@ -218,8 +232,34 @@ void PrintWiring::handOff(int item, Qt::MouseButton button)
     env.printLabels = [this](const QString &mode) { printLabels(mode); };
     env.printData = [this](const QString &mode) { printData(mode); };
     env.postalCode = [this] { return book_.field(store::PostalCode); };
+    env.focusPostalCode = [this] {
+        if (QWidget *w = window_.fieldWidget(store::PostalCode))
+            w->setFocus(Qt::OtherFocusReason);
+    };
+    env.signalWindow = [this](const QString &title, const QString &text) {
+        // A window not there yet misses the signal, as with the family's own programs.
+        platform::Desktop &desktop = book_.desktop();
+        if (!desktop.windowExists(title))
+            return;
+        desktop.bringWindowToFront(title);
+        desktop.signalWindow(title, store::encodeCp932(text).bytes);
+    };
     env.hideMenu = [this] { window_.hidePrintMenu(); };
     links::HandOff(item, button, env);
+}
+
+void PrintWiring::readPostalAnswer()
+{
+    const auto answer = store::ReadPostalAnswer(book_.exchangeFolder() + QLatin1Char('/') + store::kPostalAnswerFile);
+    if (!answer || answer->postalCode.isEmpty())
+        return;
+    book_.setField(store::PostalCode, answer->postalCode);
+    if (!answer->address.isEmpty())
+        book_.setField(store::Address1, answer->address);
+    if (auto *address = qobject_cast<QLineEdit *>(window_.fieldWidget(store::Address1))) {
+        address->setFocus(Qt::OtherFocusReason);
+        address->end(false);
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // headings, item images and labels, the hand-off of each item, and the printer dialog FormPrt
 // behind label and A4 printing.
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     void handOff(int item, Qt::MouseButton button);
     // The printer dialog, made at the first print of the run.
     print::ui::FormPrt *formPrt() const { return formPrt_; }
+    // Where the family's programs are looked for (the program's own folder by default).
+    void setProgramFolder(const QString &folder) { programFolder_ = folder; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,12 +50,15 @@ private:
     print::ui::FormPrt &dialog();
     void printLabels(const QString &mode);
     void printData(const QString &mode);
+    // A modifier key held on the postal code button: PostalCode and Address1 from snpC.sys.
+    void readPostalAnswer();
 
     MainWindow &window_;
     AddressBook &book_;
     print::PrinterSystem &printers_;
     std::unique_ptr<BookPrintSource> source_;
     print::ui::FormPrt *formPrt_ = nullptr;
+    QString programFolder_;
 };
 
 } // namespace addressbook::ui

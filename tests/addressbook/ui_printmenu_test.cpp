@@ -2,6 +2,8 @@
 // through their questions, the printer dialog and the recording printer.
 #include "addressbook/addressbook.h"
 #include "addressbook/ui/mainwindow.h"
+#include "addressbook/ui/postalwiring.h"
+#include "addressbook/ui/postalsearchpanel.h"
 #include "addressbook/ui/printwiring.h"
 #include "platform/testing/recordingdesktop.h"
 #include "platform/testing/scriptedprompter.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +225,110 @@ TEST_F(PrintMenuTest, SiblingItemWithoutItsProgramOffersTheInstall)
               QStringLiteral("ZentaruVer23 をインストールする必要があります。\r\nインストールしますか？"));
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_FALSE(window->printMenuPanel()->isVisible());
+}
+
+class PostalButtonHandOffTest : public PrintMenuTest
+{
+protected:
+    void openWithPostal()
+    {
+        QDir().mkpath(programs());
+        window = std::make_unique<MainWindow>(book);
+        wiring = std::make_unique<ui::PrintWiring>(*window, printers);
+        wiring->setProgramFolder(programs());
+        postal = std::make_unique<ui::PostalWiring>(*window, programs());
+        ASSERT_TRUE(window->startUp({}));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(book.selectEntryText(QStringLiteral("□井上  二郎")));
+    }
+    void TearDown() override
+    {
+        postal.reset();
+        wiring.reset();
+        window.reset();
+    }
+    QString programs() const { return dir.path(QStringLiteral("program")); }
+    void installSinop()
+    {
+        QDir().mkpath(programs());
+        QFile f(programs() + QStringLiteral("/sinop"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    void releasePostal(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *b = child(QStringLiteral("CommandVApp_28"));
+        QTest::mousePress(b, button, modifiers, b->rect().center());
+        QTest::mouseRelease(b, button, modifiers, b->rect().center());
+        QApplication::processEvents();
+    }
+    void expectReadBack();
+    std::unique_ptr<ui::PostalWiring> postal;
+};
+
+TEST_F(PostalButtonHandOffTest, WithTheSearchProgramTheButtonStartsItAndOnlyIt)
+{
+    installSinop();
+    openWithPostal();
+    const QString sinop = programs() + QStringLiteral("/sinop");
+    releasePostal(Qt::LeftButton);
+    releasePostal(Qt::RightButton);
+    EXPECT_EQ(desktop.started, (std::vector<QString>{sinop + QStringLiteral(" Marbello[Wendaloomアプリ]>>>100-0001"),
+                                                     sinop + QStringLiteral(" Marbello[Wendaloomアプリ]")}));
+    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_EQ(book.field(store::Address1), QString()); // the built-in lookup stayed out
+    EXPECT_FALSE(postal->searchPanel()->isVisible());
+    EXPECT_TRUE(window->fieldWidget(store::PostalCode)->hasFocus());
+    EXPECT_TRUE(dir.readBytes(QStringLiteral("exchange/tiv5.sys")).startsWith("0\r\n0\r\n100-0001\r\n"));
+}
+
+// A modifier key held: PostalCode and Address1 from snpC.sys, with or without the program.
+void PostalButtonHandOffTest::expectReadBack()
+{
+    dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")});
+    releasePostal(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
+    auto *address = qobject_cast<QLineEdit *>(window->fieldWidget(store::Address1));
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->cursorPosition(), address->text().size());
+    EXPECT_TRUE(desktop.started.empty());
+    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_FALSE(postal->searchPanel()->isVisible());
+
+    // Without a postal code in the answer nothing changes.
+    dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QString(), QStringLiteral("京都府")});
+    releasePostal(Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));
+    EXPECT_TRUE(desktop.started.empty());
+}
+
+TEST_F(PostalButtonHandOffTest, AModifierKeyReadsTheSearchAnswerBackAndStartsNothing)
+{
+    installSinop();
+    openWithPostal();
+    expectReadBack();
+}
+
+TEST_F(PostalButtonHandOffTest, AModifierKeyReadsTheSearchAnswerBackWithoutTheProgramToo)
+{
+    openWithPostal();
+    expectReadBack();
+}
+
+TEST_F(PostalButtonHandOffTest, WithoutTheSearchProgramThereIsNoInstallOffer)
+{
+    openWithPostal();
+    releasePostal(Qt::LeftButton);
+    EXPECT_TRUE(desktop.started.empty());
+    for (const QString &text : prompter.messageTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral("インストール"))) << text.toStdString();
+    // The built-in lookup answered instead.
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("東京都千代田区千代田"));
 }
 
 } // namespace

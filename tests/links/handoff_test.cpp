@@ -152,11 +152,150 @@ TEST(HandOff, PresentFamilyProgramStartsWithItsArgument)
     QFile f(m.programs.path(QStringLiteral("pelka")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
     m.prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(m.handOff(14));
     EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QStringLiteral("pelka")) + QStringLiteral(" vapp5c")}));
     EXPECT_EQ(m.prompter.calls().size(), 1u);
     EXPECT_EQ(QDir::currentPath(), QDir(m.programs.path(QString())).absolutePath());
+}
+
+// Puts an executable of that name in the program's folder.
+void install(const testsupport::TempDir &programs, const QString &name)
+{
+    QFile f(programs.path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+}
+
+TEST(HandOff, EveryFamilyItemStartsItsProgramFromItsFolderWithTheFilesWritten)
+{
+    struct Case { int item; const char *program; const char *argument; };
+    const std::vector<Case> cases = {
+        {17, "kusto", "vapp5"},  {5, "lextor", "vapp5"},  {16, "gravin", "vapp5"},  {0, "tarvo", "vapp5a"},
+        {11, "tarvo", "vapp5d"}, {12, "pelka", "vapp5a"}, {13, "pelka", "vapp5d"}, {14, "pelka", "vapp5c"},
+        {15, "dusmar", "vapp5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        Menu m;
+        install(m.programs, QString::fromLatin1(c.program));
+        m.sorted = QStringList{QStringLiteral("□E"), QStringLiteral("■C"), QStringLiteral("■B")};
+        m.prompter.answer(Prompter::Answer::Yes);
+        QByteArray tiv5AtStart, listAtStart;
+        QString currentAtStart;
+        m.desktop.onStart = [&](const QString &, const QStringList &) {
+            tiv5AtStart = m.bytes(QStringLiteral("tiv5.sys"));
+            listAtStart = m.bytes(QStringLiteral("qzTivNList.sys"));
+            currentAtStart = QDir::currentPath();
+        };
+        QStringList signalled;
+        EXPECT_TRUE(m.handOff(c.item));
+        EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QString::fromLatin1(c.program)) +
+                                                          QLatin1Char(' ') + QString::fromLatin1(c.argument)}));
+        EXPECT_TRUE(tiv5AtStart.startsWith("2\r\n7\r\n"));
+        EXPECT_EQ(listAtStart, testsupport::cp932(QStringLiteral("■C\r\n■B\r\n")));
+        EXPECT_EQ(currentAtStart, QDir(m.programs.path(QString())).absolutePath());
+        EXPECT_EQ(m.prompter.calls().size(), 1u); // no install offer
+        EXPECT_EQ(m.hidden, 1);
+    }
+}
+
+TEST(HandOff, DeliveryNoteProgramIsSignalledAfterItsStart)
+{
+    Menu m;
+    install(m.programs, QStringLiteral("gravin"));
+    m.prompter.answer(Prompter::Answer::No);
+    QStringList steps;
+    m.desktop.onStart = [&](const QString &, const QStringList &) { steps << QStringLiteral("start"); };
+    links::HandOffEnvironment env{m.prompter, m.desktop, kCaption, m.exchange.path(QString()).chopped(1),
+                                  m.programs.path(QString()).chopped(1)};
+    env.editorRecord = [&] { return m.editor; };
+    env.currentGroup = [] { return 0; };
+    env.signalWindow = [&](const QString &title, const QString &text) { steps << title + QLatin1Char(' ') + text; };
+    EXPECT_TRUE(links::HandOff(16, Qt::LeftButton, env));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("start"), QStringLiteral("Brisova[Wendaloomアプリ] 123_1")}));
+
+    // Another item signals nothing.
+    steps.clear();
+    install(m.programs, QStringLiteral("kusto"));
+    m.prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(links::HandOff(17, Qt::LeftButton, env));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("start")});
+}
+
+TEST(HandOff, PostalCodeSearchWithoutAQuestion)
+{
+    struct Case { Qt::MouseButton button; QString argument; };
+    for (const Case &c : {Case{Qt::LeftButton, kCaption + QStringLiteral(">>>100-0001")},
+                          Case{Qt::RightButton, kCaption}, Case{Qt::MiddleButton, kCaption}}) {
+        SCOPED_TRACE(c.argument.toStdString());
+        Menu m;
+        install(m.programs, QStringLiteral("sinop"));
+        m.editor[store::PostalCode] = QStringLiteral("100-0001");
+        EXPECT_TRUE(m.handOff(28, c.button));
+        EXPECT_TRUE(m.prompter.calls().empty());
+        EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QStringLiteral("sinop")) + QLatin1Char(' ') + c.argument}));
+        EXPECT_TRUE(m.bytes(QStringLiteral("tiv5.sys")).startsWith("0\r\n7\r\n100-0001\r\n"));
+    }
+    // Missing: the offer names it.
+    Menu m;
+    m.prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(m.handOff(28));
+    ASSERT_EQ(m.prompter.calls().size(), 1u);
+    EXPECT_EQ(m.prompter.calls()[0].text, QStringLiteral("SarvonneVer23 をインストールする必要があります。\r\nインストールしますか？"));
+    EXPECT_TRUE(m.desktop.opened.empty());
+    EXPECT_TRUE(m.desktop.started.empty());
+}
+
+TEST(HandOff, AFileThatIsNotAProgramCountsAsMissing)
+{
+    Menu m;
+    QFile f(m.programs.path(QStringLiteral("kusto")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m.prompter.answer(Prompter::Answer::No);
+    m.prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(m.handOff(17));
+    EXPECT_TRUE(m.desktop.started.empty());
+    ASSERT_EQ(m.prompter.calls().size(), 2u);
+    EXPECT_TRUE(m.prompter.calls()[1].text.startsWith(QStringLiteral("MerovanVer23 ")));
+}
+
+TEST(SiblingTable, OneRowPerProgramThatEveryCallerUses)
+{
+    QStringList executables;
+    for (const links::SiblingProgram &p : links::siblingPrograms())
+        executables << p.executable;
+    EXPECT_EQ(executables, (QStringList{QStringLiteral("kusto"), QStringLiteral("lextor"), QStringLiteral("tarvo"),
+                                        QStringLiteral("pelka"), QStringLiteral("dusmar"), QStringLiteral("gravin"),
+                                        QStringLiteral("sinop"), QStringLiteral("qzput"), QStringLiteral("rumo"),
+                                        QStringLiteral("rumox"), QStringLiteral("qzsc"), QStringLiteral("kolvo")}));
+    // The print menu's items point into the same table, with one of the program's arguments.
+    for (const links::PrintMenuItem &item : links::printMenuItems()) {
+        SCOPED_TRACE(item.index);
+        if (!item.program)
+            continue;
+        EXPECT_EQ(&links::siblingProgram(item.program->id), item.program);
+        if (item.index != 28) {
+            EXPECT_TRUE(item.program->arguments.contains(item.argument));
+        }
+    }
+    EXPECT_EQ(&links::importExportTool(), &links::siblingProgram(links::Sibling::Travik));
+    EXPECT_EQ(links::familyWindowTitle(links::siblingProgram(links::Sibling::Brisova).displayName),
+              QStringLiteral("Brisova[Wendaloomアプリ]"));
+}
+
+TEST(SiblingTable, InstallOfferNamesTheProgramAndTheMajorVersion)
+{
+    const links::InstallOffer offer =
+        links::familyInstallOffer(kCaption, links::siblingProgram(links::Sibling::Holmira), 7);
+    EXPECT_EQ(offer.icon, Prompter::Icon::None);
+    EXPECT_EQ(offer.title, kCaption);
+    EXPECT_EQ(offer.text, QStringLiteral("HolmiraVer7 をインストールする必要があります。\r\nインストールしますか？"));
 }
 
 TEST(PrintMenuTable, EveryItemWithItsHeadingLabelAndTip)
@@ -181,7 +320,7 @@ TEST(PrintMenuTable, EveryItemWithItsHeadingLabelAndTip)
         EXPECT_EQ(items[k].index, rows[k].i);
         EXPECT_EQ(items[k].heading, QString::fromUtf16(rows[k].heading));
         EXPECT_EQ(items[k].label, QString::fromUtf16(rows[k].label));
-        EXPECT_EQ(items[k].toolTip, QString::fromUtf16(rows[k].tip));
+        EXPECT_EQ(items[k].toolTip(), QString::fromUtf16(rows[k].tip));
     }
 }
 

@@ -3,6 +3,7 @@
 // with their hover highlight, the progress bar and the export panel. The operations themselves
 // are the tool library's; this class renders their state and forwards the events.
 #include "tool/exporter.h"
+#include "tool/importer.h"
 #include "tool/progress.h"
 #include "tool/toolsession.h"
 
