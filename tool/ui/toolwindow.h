@@ -22,7 +22,6 @@ class QRadioButton;
 class QCheckBox;
 
 namespace platform { class Prompter; class Desktop; }
-namespace tool { struct ImportOptions; }
 
 namespace tool::ui {
 
