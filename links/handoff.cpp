@@ -46,6 +46,8 @@ bool HandOff(int item, Qt::MouseButton button, HandOffEnvironment &env)
     } else if (item == 19) {
         if (env.printData)
             env.printData(mode);
+    } else if (item == 17 && env.printPostcards) {
+        env.printPostcards(mode);
     } else if (entry && !entry->program.isEmpty()) {
         const QString program = QDir(env.programFolder).filePath(entry->program);
         if (item == 28 && env.focusPostalCode)

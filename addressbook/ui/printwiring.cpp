@@ -7,12 +7,14 @@
 #include "addressbook/ui/imagebutton.h"
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/panels.h"
+#include "addressbook/ui/postcardwiring.h"
 #include "links/handoff.h"
 #include "links/siblings.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "print/dataprint.h"
 #include "print/labels.h"
+#include "print/postcardjob.h"
 #include "print/ui/formprt.h"
 
 #include <QApplication>
@@ -124,7 +126,7 @@ private:
 
 PrintWiring::PrintWiring(MainWindow &window, print::PrinterSystem &printers)
     : window_(window), book_(window.book()), printers_(printers),
-      source_(std::make_unique<BookPrintSource>(window.book()))
+      source_(std::make_unique<BookPrintSource>(window.book())), programFolder_(platform::programFolder())
 {
     buildMenu();
 }
@@ -207,7 +209,7 @@ print::ui::FormPrt &PrintWiring::dialog()
 void PrintWiring::handOff(int item, Qt::MouseButton button)
 {
     links::HandOffEnvironment env{book_.prompter(), book_.desktop(), book_.caption(), book_.exchangeFolder(),
-                                  platform::programFolder()};
+                                  programFolder_};
     env.editorRecord = [this] { return book_.editor(); };
     env.currentGroup = [this] { return book_.currentGroup(); };
     env.shownSortedList = [this]() -> std::optional<QStringList> {
@@ -217,6 +219,8 @@ void PrintWiring::handOff(int item, Qt::MouseButton button)
     };
     env.printLabels = [this](const QString &mode) { printLabels(mode); };
     env.printData = [this](const QString &mode) { printData(mode); };
+    if (print::builtInAddressPrinterServes(programFolder_))
+        env.printPostcards = [this](const QString &mode) { openBuiltInPostcards(book_, *source_, dialog(), mode, &window_); };
     env.postalCode = [this] { return book_.field(store::PostalCode); };
     env.hideMenu = [this] { window_.hidePrintMenu(); };
     links::HandOff(item, button, env);

@@ -3,6 +3,7 @@
 // headings, item images and labels, the hand-off of each item, and the printer dialog FormPrt
 // behind label and A4 printing.
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -36,6 +37,8 @@ public:
 
     // HandOff(i, button) of the menu's dispatcher, as a release over item image i does.
     void handOff(int item, Qt::MouseButton button);
+    // Where the family's programs are looked for (the program's folder unless set).
+    void setProgramFolder(const QString &folder) { programFolder_ = folder; }
     // The printer dialog, made at the first print of the run.
     print::ui::FormPrt *formPrt() const { return formPrt_; }
 
@@ -53,6 +56,7 @@ private:
     print::PrinterSystem &printers_;
     std::unique_ptr<BookPrintSource> source_;
     print::ui::FormPrt *formPrt_ = nullptr;
+    QString programFolder_;
 };
 
 } // namespace addressbook::ui
