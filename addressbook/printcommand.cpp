@@ -12,6 +12,7 @@
 #include "print/settings.h"
 #include "store/datafolder.h"
 #include "store/groupnames.h"
+#include "store/recordnames.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -175,7 +176,7 @@ int runPostcardRow(const QCommandLineParser &parser, const QStringList &position
         if (parser.isSet(QString::fromLatin1(option)))
             words << QStringLiteral("--") + QLatin1String(option) << parser.value(QString::fromLatin1(option));
     QString error;
-    const std::optional<print::PostcardCommand> cmd = print::parsePostcardCommand(words, &error);
+    std::optional<print::PostcardCommand> cmd = print::parsePostcardCommand(words, &error);
     if (!cmd)
         return fail(PrintBadArguments, error);
 
@@ -189,6 +190,11 @@ int runPostcardRow(const QCommandLineParser &parser, const QStringList &position
     const QString folder = store::GroupFolderPath(dataRoot, group);
     if (!QFileInfo(folder).isDir())
         return fail(PrintUnknownData, QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
+    // An entry is named by its name part ("山田　太郎") or, as for the other commands, by its
+    // record file's name ("■  山田　太郎").
+    for (QString &name : cmd->names)
+        if (!name.contains(QLatin1Char('/')) && QFileInfo(folder + QLatin1Char('/') + name).isFile())
+            name = store::namePart(name);
     for (const QString &name : cmd->names)
         if (print::findEntryPath(dataRoot, group, name).isEmpty())
             return fail(PrintUnknownData, QStringLiteral("データが見つかりません: ") + name);

@@ -8,18 +8,23 @@ namespace print::ui {
 
 bool printPostcardJob(const PostcardJob &job, const PostcardPrinting &with)
 {
+    // The feed correction belongs to the printer the cards go to, which may be another than the
+    // one the address printer showed: the one selected in the printer dialog (for its preview
+    // too). The address printer has saved its settings before handing the job on.
+    auto onSelectedPrinter = [&] {
+        PostcardJob j = job;
+        j.options.feedOffsetMm = readPostcardSettings(PostcardSettingsPath(with.exchangeFolder))
+                                     .feedOffsets.value(with.formPrt.selectedPrinter());
+        return j;
+    };
     PrintRequest request;
     request.page = postcardPageSetup(job.options.form);
-    request.preview = [&job](Printer &printer, int) { drawPostcards(job, printer); };
+    request.preview = [&](Printer &printer, int) { drawPostcards(onSelectedPrinter(), printer); };
     const PrinterChoice choice = with.formPrt.ChoosePrinter(request);
     if (!choice)
         return false;
 
-    // The feed correction belongs to the printer the cards go to, which the dialog may just have
-    // changed; the dialog has saved its settings before handing the job on.
-    PostcardJob onPrinter = job;
-    onPrinter.options.feedOffsetMm = readPostcardSettings(PostcardSettingsPath(with.exchangeFolder))
-                                         .feedOffsets.value(with.formPrt.selectedPrinter());
+    const PostcardJob onPrinter = onSelectedPrinter();
     if (with.setBusy)
         with.setBusy(true);
     PostcardPrintResult drawn;

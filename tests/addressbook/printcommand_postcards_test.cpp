@@ -31,18 +31,18 @@ protected:
         QDir().mkpath(dir.path(QStringLiteral("exchange")));
         places.driveRoot = dir.path(QStringLiteral("elsewhere/"));
         places.exchangeFolder = dir.path(QStringLiteral("exchange"));
-        add(2, QStringLiteral("■"), QStringLiteral("青木  一郎"), QStringLiteral("青木　一郎"));
-        add(2, QStringLiteral("□"), QStringLiteral("井上  二郎"), QStringLiteral("井上　二郎"));
-        add(2, QStringLiteral("■"), QStringLiteral("上田  三郎"), QStringLiteral("上田　三郎"));
-        add(5, QStringLiteral("□"), QStringLiteral("鷹野  潤"), QStringLiteral("鷹野　潤"));
+        add(2, QStringLiteral("■"), QStringLiteral("青木　一郎"));
+        add(2, QStringLiteral("□"), QStringLiteral("井上　二郎"));
+        add(2, QStringLiteral("■"), QStringLiteral("上田　三郎"));
+        add(5, QStringLiteral("□"), QStringLiteral("鷹野　潤"));
     }
-    void add(int group, const QString &mark, const QString &entry, const QString &name)
+    void add(int group, const QString &mark, const QString &name)
     {
         store::AddressRecord r;
         r[store::PostalCode] = QStringLiteral("123-4567");
         r[store::Address1] = QStringLiteral("東京都千代田区丸の内");
         r[store::Name1] = name;
-        ASSERT_TRUE(store::WriteRecordFile(store::EntryPath(dir.root(), group, mark + entry), r).ok());
+        ASSERT_TRUE(store::WriteRecordFile(store::EntryPath(dir.root(), group, mark + store::kNameGap + name), r).ok());
     }
     int run(QStringList args)
     {
@@ -101,8 +101,14 @@ TEST_F(PostcardCommandTest, MarkedEntriesOnePageEachOnThePaperOfEveryForm)
 
         const QVector<PdfWord> words = testsupport::pdfWords(pdf);
         // The list's order, the unmarked entry left out.
-        EXPECT_FALSE(holding(words, QStringLiteral("青"), 0).isEmpty());
-        EXPECT_FALSE(holding(words, QStringLiteral("上"), 1).isEmpty());
+        QStringList marked;
+        for (const QString &entry : store::ListGroupFolder(store::GroupFolderPath(dir.root(), 2)))
+            if (entry.startsWith(store::kChecked))
+                marked << store::namePart(entry).left(1);
+        ASSERT_EQ(marked.size(), 2);
+        EXPECT_FALSE(holding(words, marked[0], 0).isEmpty());
+        EXPECT_FALSE(holding(words, marked[1], 1).isEmpty());
+        EXPECT_TRUE(holding(words, marked[1], 0).isEmpty());
         for (int page : {0, 1})
             EXPECT_TRUE(holding(words, QStringLiteral("井"), page).isEmpty());
 
@@ -134,9 +140,9 @@ TEST_F(PostcardCommandTest, NamedEntriesAndTheSenderInItsArea)
     const QString senderGroup = groups.groups.names.value(5);
     ASSERT_FALSE(senderGroup.isEmpty());
     const QString pdf = dir.path(QStringLiteral("one.pdf"));
-    ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("postcard"), QStringLiteral("2"), QStringLiteral("井上  二郎"),
+    ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("postcard"), QStringLiteral("2"), QStringLiteral("□  井上　二郎"),
                    QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--sender"),
-                   senderGroup + QStringLiteral("/鷹野  潤"), QStringLiteral("--pdf"), pdf}),
+                   senderGroup + QStringLiteral("/鷹野　潤"), QStringLiteral("--pdf"), pdf}),
               PrintDone)
         << err.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
@@ -180,7 +186,7 @@ TEST_F(PostcardCommandTest, ErrorsEndWithTheStatusesOfTheOtherCommands)
          QStringLiteral("グループが見つかりません: 60")},
         {{p, cards, QStringLiteral("どこにもない"), form, hagaki, pdfOpt, pdf}, PrintUnknownData,
          QStringLiteral("グループが見つかりません: どこにもない")},
-        {{p, card, QStringLiteral("2"), QStringLiteral("青木  一郎"), QStringLiteral("いない"), form, hagaki, pdfOpt, pdf},
+        {{p, card, QStringLiteral("2"), QStringLiteral("青木　一郎"), QStringLiteral("いない"), form, hagaki, pdfOpt, pdf},
          PrintUnknownData, QStringLiteral("データが見つかりません: いない")},
         {{p, cards, QStringLiteral("2"), form, hagaki, QStringLiteral("--sender"), QStringLiteral("5/いない"), pdfOpt, pdf},
          PrintUnknownData, QStringLiteral("差出人のデータが見つかりません: 5/いない")},

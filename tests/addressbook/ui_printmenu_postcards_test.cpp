@@ -11,6 +11,7 @@
 #include "store/record.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace printmenutest;
 
@@ -61,23 +62,37 @@ protected:
 TEST_F(PostcardItemTest, YesOpensTheAddressPrinterOnTheMarkedEntriesInTheShownOrder)
 {
     openWithProgramFolder();
+    // The marked entries of a list, in its order, as their files' names.
+    auto markedNames = [](const QStringList &list) {
+        QStringList r;
+        for (const QString &entry : list)
+            if (entry.startsWith(store::kChecked))
+                r << entry.mid(1).remove(QStringLiteral("  "));
+        return r;
+    };
     // The plain list.
+    const QStringList fileG = book.fileG();
+    ASSERT_EQ(fileG.size(), 3);
     prompter.answer(Prompter::Answer::Yes);
     ASSERT_TRUE(releaseCardItem());
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.calls()[0].text, links::printMarkedQuestionText());
-    EXPECT_EQ(QDir::cleanPath(seen.value(0)), QDir::cleanPath(entryPaths({QStringLiteral("■青木  一郎")})[0]));
-    EXPECT_EQ(seenNames, (QStringList{QStringLiteral("青木一郎"), QStringLiteral("上田三郎")}));
+    EXPECT_EQ(seenNames, markedNames(fileG));
+    EXPECT_EQ(seenNames.size(), 2);
+    for (const QString &path : seen)
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(store::EntryPath(dir.root(), 0, fileG[0])).absolutePath());
     EXPECT_FALSE(window->printMenuPanel()->isVisible());
     EXPECT_TRUE(dir.readBytes(QStringLiteral("exchange/tiv5.sys")).startsWith("1\r\n"));
     EXPECT_TRUE(desktop.started.empty());
 
-    // The sorted view shown: its order, still only the marked entries.
+    // The sorted view shown, in the other order: its order, still only the marked entries.
     window->showPrintMenu();
-    book.setSortedView(true, {QStringLiteral("■上田  三郎"), QStringLiteral("□井上  二郎"), QStringLiteral("■青木  一郎")});
+    const QStringList reversed{fileG[2], fileG[1], fileG[0]};
+    book.setSortedView(true, reversed);
     prompter.answer(Prompter::Answer::Yes);
     ASSERT_TRUE(releaseCardItem());
-    EXPECT_EQ(seenNames, (QStringList{QStringLiteral("上田三郎"), QStringLiteral("青木一郎")}));
+    EXPECT_EQ(seenNames, markedNames(reversed));
+    EXPECT_NE(seenNames, markedNames(fileG));
     EXPECT_TRUE(dir.readBytes(QStringLiteral("exchange/tiv5.sys")).startsWith("2\r\n"));
 }
 
