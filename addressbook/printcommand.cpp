@@ -6,10 +6,13 @@
 #include "print/dataprint.h"
 #include "print/foldersource.h"
 #include "print/labels.h"
+#include "print/postcardjob.h"
+#include "print/postcardsettings.h"
 #include "print/qtprinters.h"
 #include "print/settings.h"
 #include "store/datafolder.h"
 #include "store/groupnames.h"
+#include "store/recordnames.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,6 +73,7 @@ struct Subcommand
     const char *extraOption; // an option it requires (nullptr: none)
     QString help;            // its lines of the help, after "  NAME "
     std::function<bool(print::PrintContext &, QString *error)> run;
+    bool postcards = false;  // the address printer's cards: runs runPostcardRow instead of `run`
 };
 
 const std::vector<Subcommand> &subcommands()
@@ -89,6 +93,17 @@ const std::vector<Subcommand> &subcommands()
         {"sheet", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, nullptr,
          QStringLiteral("グループ 名前              1件のすべての項目をA4紙1枚に印刷します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintDataSheet(c, error); }},
+        {"postcards", {QStringLiteral("GROUP")}, false, nullptr,
+         QStringLiteral("グループ --form 用紙 [--sender グループ/名前]\n"
+                        "                                 チェックON（■）のデータをすべてはがき・封筒に縦書きで宛名印刷します。\n"
+                        "                                 用紙: hagaki（通常はがき）naga3（長形3号）naga4（長形4号）\n"
+                        "                                 kaku2（角形2号）younaga3（洋形長3号・横書き）。\n"
+                        "                                 --sender で差出人のデータを指定します（グループは番号か名前）。"),
+         nullptr, true},
+        {"postcard", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, nullptr,
+         QStringLiteral("グループ 名前... --form 用紙 [--sender グループ/名前]\n"
+                        "                                 指定したデータをはがき・封筒に宛名印刷します（1件1枚）。"),
+         nullptr, true},
     };
     return table;
 }
@@ -111,6 +126,8 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("printer"), QStringLiteral("プリンタ"), QStringLiteral("QUEUE")},
         {QStringLiteral("start"), QStringLiteral("開始位置"), QStringLiteral("P")},
         {QStringLiteral("position"), QStringLiteral("ラベルの位置"), QStringLiteral("P")},
+        {QStringLiteral("form"), QStringLiteral("はがき・封筒の用紙"), QStringLiteral("FORM")},
+        {QStringLiteral("sender"), QStringLiteral("差出人"), QStringLiteral("GROUP/NAME")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("使い方")},
     });
 }
@@ -120,6 +137,83 @@ bool wholeNumber(const QString &text, int *value)
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
     return ok;
+}
+
+const QString &oneOutputText()
+{
+    static const QString text = QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい");
+    return text;
+}
+
+// The data folder: --data-root's (which must exist; empty *missing names it otherwise), or the
+// one qzpath.txt names.
+QString dataRootOf(const QCommandLineParser &parser, const PrintCommandPlaces &places, QString *missing)
+{
+    if (!parser.isSet(QStringLiteral("data-root")))
+        return store::ResolveDataRoot(places.driveRoot);
+    const QString dir = parser.value(QStringLiteral("data-root"));
+    if (!QFileInfo(dir).isDir()) {
+        *missing = dir;
+        return {};
+    }
+    QString dataRoot = QDir(dir).absolutePath();
+    if (!dataRoot.endsWith(QLatin1Char('/')))
+        dataRoot += QLatin1Char('/');
+    return dataRoot;
+}
+
+using Fail = std::function<int(int status, const QString &text)>;
+
+// "postcards GROUP" and "postcard GROUP NAME...": the address printer's cards, one a page, on the
+// paper of the form. Groups are given by number or by name, as the sender's is.
+int runPostcardRow(const QCommandLineParser &parser, const QStringList &positional, const PrintCommandPlaces &places,
+                   print::PrinterSystem &printers, QTextStream &out, const Fail &fail)
+{
+    if (parser.isSet(QStringLiteral("pdf")) == parser.isSet(QStringLiteral("printer")))
+        return fail(PrintBadArguments, oneOutputText());
+    QStringList words = positional;
+    for (const char *option : {"form", "sender", "pdf", "printer"})
+        if (parser.isSet(QString::fromLatin1(option)))
+            words << QStringLiteral("--") + QLatin1String(option) << parser.value(QString::fromLatin1(option));
+    QString error;
+    std::optional<print::PostcardCommand> cmd = print::parsePostcardCommand(words, &error);
+    if (!cmd)
+        return fail(PrintBadArguments, error);
+
+    QString missing;
+    const QString dataRoot = dataRootOf(parser, places, &missing);
+    if (!missing.isEmpty())
+        return fail(PrintUnknownData, QStringLiteral("フォルダがありません: ") + missing);
+    const int group = print::resolveGroup(dataRoot, cmd->group);
+    if (group < 0)
+        return fail(PrintUnknownData, QStringLiteral("グループが見つかりません: ") + cmd->group);
+    const QString folder = store::GroupFolderPath(dataRoot, group);
+    if (!QFileInfo(folder).isDir())
+        return fail(PrintUnknownData, QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
+    // An entry is named by its name part ("山田　太郎") or, as for the other commands, by its
+    // record file's name ("■  山田　太郎").
+    for (QString &name : cmd->names)
+        if (!name.contains(QLatin1Char('/')) && QFileInfo(folder + QLatin1Char('/') + name).isFile())
+            name = store::namePart(name);
+    for (const QString &name : cmd->names)
+        if (print::findEntryPath(dataRoot, group, name).isEmpty())
+            return fail(PrintUnknownData, QStringLiteral("データが見つかりません: ") + name);
+    if (!cmd->sender.isEmpty()) {
+        const qsizetype slash = cmd->sender.lastIndexOf(QLatin1Char('/'));
+        if (print::findEntryPath(dataRoot, print::resolveGroup(dataRoot, cmd->sender.left(slash)), cmd->sender.mid(slash + 1))
+                .isEmpty())
+            return fail(PrintUnknownData, QStringLiteral("差出人のデータが見つかりません: ") + cmd->sender);
+    }
+
+    std::unique_ptr<print::Printer> printer =
+        cmd->pdfPath.isEmpty() ? printers.makePrinter(cmd->printerName)
+                               : printers.makePdfPrinter(QFileInfo(cmd->pdfPath).absoluteFilePath());
+    const print::PostcardCommandResult result = print::runPostcardCommand(*cmd, dataRoot, *printer);
+    if (result.exitCode != 0)
+        return fail(PrintFailed, result.message.isEmpty() ? QStringLiteral("印刷できませんでした") : result.message);
+    out << result.message << '\n';
+    out.flush();
+    return PrintDone;
 }
 
 } // namespace
@@ -158,7 +252,7 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
 {
     QCommandLineParser parser;
     addOptions(parser);
-    auto fail = [&err](int status, const QString &text) {
+    Fail fail = [&err](int status, const QString &text) {
         err << text << '\n';
         if (status == PrintBadArguments)
             err << QStringLiteral("「tivr print --help」で使い方を表示します。") << '\n';
@@ -178,13 +272,15 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
     const Subcommand *command = findSubcommand(positional.first());
     if (!command)
         return fail(PrintBadArguments, QStringLiteral("不明なコマンドです: ") + positional.first());
+    if (command->postcards)
+        return runPostcardRow(parser, positional, places, printers, out, fail);
     const QStringList rest = positional.mid(1);
     if (rest.size() != command->arguments.size())
         return fail(PrintBadArguments, QStringLiteral("引数の数が違います"));
     if (command->extraOption && !parser.isSet(QString::fromLatin1(command->extraOption)))
         return fail(PrintBadArguments, QStringLiteral("--%1 を指定して下さい").arg(QLatin1String(command->extraOption)));
     if (parser.isSet(QStringLiteral("pdf")) == parser.isSet(QStringLiteral("printer")))
-        return fail(PrintBadArguments, QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい"));
+        return fail(PrintBadArguments, oneOutputText());
     int position = 0;
     if (parser.isSet(QStringLiteral("position")) &&
         (!wholeNumber(parser.value(QStringLiteral("position")), &position) || position < 0))
@@ -194,17 +290,10 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
     if (!wholeNumber(rest.first(), &group) || group < 0 || group >= store::kGroupCount)
         return fail(PrintUnknownData, QStringLiteral("グループが見つかりません: ") + rest.first());
 
-    QString dataRoot;
-    if (parser.isSet(QStringLiteral("data-root"))) {
-        const QString dir = parser.value(QStringLiteral("data-root"));
-        if (!QFileInfo(dir).isDir())
-            return fail(PrintUnknownData, QStringLiteral("フォルダがありません: ") + dir);
-        dataRoot = QDir(dir).absolutePath();
-        if (!dataRoot.endsWith(QLatin1Char('/')))
-            dataRoot += QLatin1Char('/');
-    } else {
-        dataRoot = store::ResolveDataRoot(places.driveRoot);
-    }
+    QString missing;
+    const QString dataRoot = dataRootOf(parser, places, &missing);
+    if (!missing.isEmpty())
+        return fail(PrintUnknownData, QStringLiteral("フォルダがありません: ") + missing);
     const QString folder = store::GroupFolderPath(dataRoot, group);
     if (!QFileInfo(folder).isDir())
         return fail(PrintUnknownData, QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));

@@ -3,6 +3,9 @@
 // addresses from a CSV file onto a template of the same 2 x 6 sheet (87.6 x 42.3 mm labels at
 // 20.3 mm from the top-left corner). Both are whole program runs: start-up, reading, layout,
 // PDF writing. gLabels is not part of the project; without glabels-3-batch its run is skipped.
+// In the same run, the address sides of the same 1,000 entries on postcards and on 長形3号
+// envelopes ("tivr print postcards GROUP --form F --pdf OUT": vertical shaping, one page a card);
+// items_per_second counts entries, so the time per card and per label read off one column.
 #include "bench/datagen.h"
 #include "store/datafolder.h"
 #include "store/record.h"
@@ -128,10 +131,30 @@ void BM_TivrPrintLabels(benchmark::State &state)
             break;
         }
     }
+    state.SetItemsProcessed(state.iterations() * kEntries);
     state.counters["pdf_bytes"] = double(QFileInfo(out).size());
     state.counters["pages"] = pageCount(out);
 }
 BENCHMARK(BM_TivrPrintLabels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_TivrPrintPostcards(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString form = QString::fromLatin1(state.range(0) == 0 ? "hagaki" : "naga3");
+    state.SetLabel(form.toStdString());
+    const QString out = f.dir.path() + QLatin1Char('/') + form + QStringLiteral(".pdf");
+    for (auto _ : state) {
+        if (!runProgram(f.tivr, {QStringLiteral("--data-root"), f.root, QStringLiteral("print"), QStringLiteral("postcards"),
+                                 QStringLiteral("0"), QStringLiteral("--form"), form, QStringLiteral("--pdf"), out})) {
+            state.SkipWithError("tivr print postcards failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.counters["pdf_bytes"] = double(QFileInfo(out).size());
+    state.counters["pages"] = pageCount(out);
+}
+BENCHMARK(BM_TivrPrintPostcards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_GlabelsBatch(benchmark::State &state)
 {

@@ -45,6 +45,8 @@ bool HandOff(int item, Qt::MouseButton button, HandOffEnvironment &env)
     } else if (item == 19) {
         if (env.printData)
             env.printData(mode);
+    } else if (item == 17 && env.printPostcards) {
+        env.printPostcards(mode);
     } else if (entry && entry->program) {
         const SiblingProgram &program = *entry->program;
         if (item == 28 && env.focusPostalCode)

@@ -32,6 +32,9 @@ struct HandOffEnvironment
     // Items 18 and 19: the address book's own printing with the mode ("0", "1" or "2").
     std::function<void(const QString &mode)> printLabels;
     std::function<void(const QString &mode)> printData;
+    // Item 17 when the address book prints postcards itself (the family's program is absent);
+    // empty: item 17 starts the family's program as the other items do.
+    std::function<void(const QString &mode)> printPostcards;
     // Item 16: brings the named window to the front and signals it (may be empty).
     std::function<void(const QString &title, const QString &text)> signalWindow;
     // Item 28: the focus goes to PostalCode; the postal code shown there.

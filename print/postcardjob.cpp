@@ -45,15 +45,11 @@ QString missingCharactersOfJob(const PostcardJob &job)
     return missing;
 }
 
-PostcardPrintResult printPostcards(const PostcardJob &job, Printer &printer)
+PostcardPrintResult drawPostcards(const PostcardJob &job, Printer &printer)
 {
     PostcardPrintResult result;
     if (job.recordPaths.isEmpty()) {
         result.error = QStringLiteral("印刷するデータがありません");
-        return result;
-    }
-    if (!printer.beginDocument(postcardPageSetup(job.options.form))) {
-        result.error = printer.errorText();
         return result;
     }
     const TextShaper &shaper = *TextShaper::forFamily(job.options.fontFamily);
@@ -71,6 +67,20 @@ PostcardPrintResult printPostcards(const PostcardJob &job, Printer &printer)
                 result.missingCharacters += c;
         ++result.cards;
     }
+    result.ok = true;
+    return result;
+}
+
+PostcardPrintResult printPostcards(const PostcardJob &job, Printer &printer)
+{
+    if (job.recordPaths.isEmpty())
+        return drawPostcards(job, printer);
+    if (!printer.beginDocument(postcardPageSetup(job.options.form))) {
+        PostcardPrintResult result;
+        result.error = printer.errorText();
+        return result;
+    }
+    PostcardPrintResult result = drawPostcards(job, printer);
     result.ok = printer.endDocument();
     if (!result.ok)
         result.error = printer.errorText();
@@ -92,7 +102,8 @@ std::optional<PostcardCommand> parsePostcardCommand(const QStringList &words, QS
     bool haveForm = false;
     for (int i = 1; i < words.size(); ++i) {
         const QString &w = words[i];
-        if (w == QLatin1String("--form") || w == QLatin1String("--pdf") || w == QLatin1String("--sender")) {
+        if (w == QLatin1String("--form") || w == QLatin1String("--pdf") || w == QLatin1String("--sender") ||
+            w == QLatin1String("--printer")) {
             if (i + 1 >= words.size())
                 return fail(w + QStringLiteral(" の値がありません"));
             const QString value = words[++i];
@@ -104,6 +115,8 @@ std::optional<PostcardCommand> parsePostcardCommand(const QStringList &words, QS
                 haveForm = true;
             } else if (w == QLatin1String("--pdf")) {
                 cmd.pdfPath = value;
+            } else if (w == QLatin1String("--printer")) {
+                cmd.printerName = value;
             } else {
                 if (!value.contains(u'/'))
                     return fail(QStringLiteral("--sender は グループ/氏名 の形で指定してください"));
@@ -115,7 +128,9 @@ std::optional<PostcardCommand> parsePostcardCommand(const QStringList &words, QS
     }
     if (!haveForm)
         return fail(QStringLiteral("--form を指定してください（%1）").arg(postcardFormKeys().join(u'|')));
-    if (cmd.pdfPath.isEmpty())
+    if (!cmd.pdfPath.isEmpty() && !cmd.printerName.isEmpty())
+        return fail(QStringLiteral("--pdf か --printer のどちらか一方を指定してください"));
+    if (cmd.pdfPath.isEmpty() && cmd.printerName.isEmpty())
         return fail(QStringLiteral("--pdf を指定してください"));
     if (positional.isEmpty())
         return fail(QStringLiteral("グループを指定してください"));

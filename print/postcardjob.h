@@ -40,6 +40,9 @@ bool builtInAddressPrinterServes(const QString &programFolder);
 QString missingCharactersOfJob(const PostcardJob &job);
 
 PostcardPrintResult printPostcards(const PostcardJob &job, Printer &printer);
+// The cards alone on a printer whose document is already begun (a preview, a job run by the
+// printer dialog's caller); nothing is begun or ended. ok is true when there was a card.
+PostcardPrintResult drawPostcards(const PostcardJob &job, Printer &printer);
 
 struct PostcardCommand
 {
@@ -48,11 +51,13 @@ struct PostcardCommand
     QStringList names;       // with single
     PostcardForm form = PostcardForm::Hagaki;
     QString pdfPath;
+    QString printerName;     // a CUPS queue instead of the PDF file
     QString sender;          // "GROUP/NAME", empty for none
 };
 
 // Parses the words after "print": "postcards GROUP --form F --pdf OUT [--sender G/N]" or
-// "postcard GROUP NAME... --form F --pdf OUT [--sender G/N]". nullopt with a message on error.
+// "postcard GROUP NAME... --form F --pdf OUT [--sender G/N]" (or "--printer QUEUE" for "--pdf").
+// nullopt with a message on error.
 std::optional<PostcardCommand> parsePostcardCommand(const QStringList &words, QString *error);
 
 // The group a command names: a group name of the group list, or a number 0..59; -1 if none.
@@ -64,7 +69,7 @@ struct PostcardCommandResult
     QString message;      // for the terminal, in Japanese
 };
 
-// Prints the command's cards on a printer the caller has made for cmd.pdfPath.
+// Prints the command's cards on a printer the caller has made for cmd.pdfPath or cmd.printerName.
 PostcardCommandResult runPostcardCommand(const PostcardCommand &cmd, const QString &dataRoot, Printer &printer);
 
 } // namespace print

@@ -7,6 +7,7 @@
 #include "addressbook/ui/imagebutton.h"
 #include "addressbook/ui/mainwindow.h"
 #include "addressbook/ui/panels.h"
+#include "addressbook/ui/postcardwiring.h"
 #include "links/handoff.h"
 #include "links/siblings.h"
 #include "platform/desktop.h"
@@ -16,6 +17,7 @@
 #include "platform/prompter.h"
 #include "print/dataprint.h"
 #include "print/labels.h"
+#include "print/postcardjob.h"
 #include "print/ui/formprt.h"
 
 #include <QApplication>
@@ -231,6 +233,8 @@ void PrintWiring::handOff(int item, Qt::MouseButton button)
     };
     env.printLabels = [this](const QString &mode) { printLabels(mode); };
     env.printData = [this](const QString &mode) { printData(mode); };
+    if (print::builtInAddressPrinterServes(programFolder_))
+        env.printPostcards = [this](const QString &mode) { openBuiltInPostcards(book_, *source_, dialog(), mode, &window_); };
     env.postalCode = [this] { return book_.field(store::PostalCode); };
     env.focusPostalCode = [this] {
         if (QWidget *w = window_.fieldWidget(store::PostalCode))

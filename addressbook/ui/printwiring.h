@@ -37,6 +37,8 @@ public:
 
     // HandOff(i, button) of the menu's dispatcher, as a release over item image i does.
     void handOff(int item, Qt::MouseButton button);
+    // Where the family's programs are looked for (the program's folder unless set).
+    void setProgramFolder(const QString &folder) { programFolder_ = folder; }
     // The printer dialog, made at the first print of the run.
     print::ui::FormPrt *formPrt() const { return formPrt_; }
     // Where the family's programs are looked for (the program's own folder by default).

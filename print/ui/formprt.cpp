@@ -128,6 +128,11 @@ FormPrt::FormPrt(PrinterSystem &printers, platform::Prompter &prompter, const QS
 
 FormPrt::~FormPrt() = default;
 
+QString FormPrt::selectedPrinter() const
+{
+    return comboPrt_->currentText();
+}
+
 bool FormPrt::pdfSelected() const
 {
     return comboPrt_->currentText() == kPdfChoice;

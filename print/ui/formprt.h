@@ -41,6 +41,8 @@ public:
     PrinterChoice ChoosePrinter(const PrintRequest &request) override;
 
     bool loaded() const { return loaded_; }
+    // The printer (or kPdfChoice) the list shows: after ChoosePrinter, the one printed on.
+    QString selectedPrinter() const;
     // The preview of the request being chosen for (the "プレビュー" button).
     void showPreview();
     // Runs as the preview dialog comes up, before it is shown (tests look at it then).

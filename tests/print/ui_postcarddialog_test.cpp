@@ -134,7 +134,10 @@ TEST(PostcardDialog, PrintHandsTheJobOnAndKeepsTheSettings)
         // The preview moved with the offset.
         const auto postal = dialog.currentCard().columnsOf(LaidColumn::Role::RecipientPostal);
         ASSERT_EQ(postal.size(), 7);
-        EXPECT_NEAR(postal[0].rect.left(), (*postcardFormSpec(PostcardForm::Hagaki).recipientBoxes)[0].left() + 1.5, 1e-6);
+        // The first box of the form's row (44.3 mm from the left edge), 1.5 mm further right.
+        const double firstBox = (*postcardFormSpec(PostcardForm::Hagaki).recipientBoxes)[0].left();
+        EXPECT_NEAR(firstBox, 44.3, 1e-6);
+        EXPECT_NEAR(postal[0].rect.left(), firstBox + 1.5, 1e-6);
         EXPECT_TRUE(f.prompter.calls().empty());
     }
     const PostcardSettings kept = readPostcardSettings(PostcardSettingsPath(f.exchange));

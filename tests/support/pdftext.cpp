@@ -52,6 +52,22 @@ PdfWord pdfWord(const QVector<PdfWord> &words, const QString &text)
     return none;
 }
 
+QVector<QSizeF> pdfPageSizes(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const double mm = 25.4 / 72;
+    QVector<QSizeF> sizes;
+    for (auto it = page.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes.push_back(QSizeF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm));
+    }
+    return sizes;
+}
+
 int pdfPageCount(const QString &path)
 {
     QProcess p;

@@ -220,6 +220,7 @@ TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
     EXPECT_EQ(toNull.code, 0);
     ASSERT_EQ(::lstat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
 
 TEST(KolvoCommandLine, SigtermDuringAnImportStopsAtARowAndReportsTheCount)
 {
