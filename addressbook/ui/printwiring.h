@@ -41,8 +41,6 @@ public:
     void setProgramFolder(const QString &folder) { programFolder_ = folder; }
     // The printer dialog, made at the first print of the run.
     print::ui::FormPrt *formPrt() const { return formPrt_; }
-    // Where the family's programs are looked for (the program's own folder by default).
-    void setProgramFolder(const QString &folder) { programFolder_ = folder; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
