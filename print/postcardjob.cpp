@@ -28,7 +28,9 @@ PageSetup postcardPageSetup(PostcardForm form)
 
 bool builtInAddressPrinterServes(const QString &programFolder)
 {
-    return !QFileInfo(programFolder + QStringLiteral("/kusto")).isFile();
+    // The same test as for every family program: an executable file in the program's folder.
+    const QFileInfo kusto(programFolder + QStringLiteral("/kusto"));
+    return !(kusto.isFile() && kusto.isExecutable());
 }
 
 QString missingCharactersOfJob(const PostcardJob &job)

@@ -157,6 +157,8 @@ TEST_F(PostcardItemTest, PrintGoesThroughThePrinterDialogWithTheChosenPrintersFe
 TEST_F(PostcardItemTest, WithTheFamilysProgramTheHandOffStaysAsItWas)
 {
     dir.writeBytes(QStringLiteral("program/kusto"), "#!/bin/sh\n");
+    QFile kusto(programFolder() + QStringLiteral("/kusto"));
+    ASSERT_TRUE(kusto.setPermissions(kusto.permissions() | QFile::ExeOwner));
     openWithProgramFolder();
     prompter.answer(Prompter::Answer::No);
     EXPECT_FALSE(releaseCardItem());

@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -560,7 +562,11 @@ TEST(PostcardCommandLine, TheBuiltInPrinterServesOnlyWithoutTheFamilysProgram)
     testsupport::TempDir dir;
     const QString folder = dir.path(QString()).chopped(1);
     EXPECT_TRUE(builtInAddressPrinterServes(folder));
+    // A file that cannot be run is not the program.
     dir.writeBytes(QStringLiteral("kusto"), "#!/bin/sh\n");
+    EXPECT_TRUE(builtInAddressPrinterServes(folder));
+    QFile kusto(folder + QStringLiteral("/kusto"));
+    ASSERT_TRUE(kusto.setPermissions(kusto.permissions() | QFile::ExeOwner));
     EXPECT_FALSE(builtInAddressPrinterServes(folder));
 }
 
