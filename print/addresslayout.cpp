@@ -251,8 +251,9 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
     }
 
     const QRectF N = spec.nameArea;
-    // The company, in its own column before the name, set lower than the address.
-    const PreparedText company = prepareVerticalText(trimmed(r[store::Company]), o.kanjiNumerals);
+    // The company, in its own column before the name, set lower than the address. Kanji numerals
+    // are for house numbers: a name keeps its own digits, set upright.
+    const PreparedText company = prepareVerticalText(trimmed(r[store::Company]), false);
     if (!company.text.isEmpty()) {
         const ShapedText sc = sh.shape(company.text, true);
         b.missing(sc);
@@ -275,7 +276,7 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
         const QString name = trimmed(r[field]);
         if (name.isEmpty())
             return;
-        NameEntry e{halfBlanks(sh.shape(prepareVerticalText(name, o.kanjiNumerals).text, true)),
+        NameEntry e{halfBlanks(sh.shape(prepareVerticalText(name, false).text, true)),
                     sh.shape(trimmed(honorific), true), nr, hr};
         b.missing(e.name);
         b.missing(e.honorific);
@@ -336,12 +337,12 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
     }
     const PreparedText sa1 = prepareVerticalText(trimmed(sr[store::Address1]), o.kanjiNumerals);
     const PreparedText sa2 = prepareVerticalText(trimmed(sr[store::Address2]), o.kanjiNumerals);
-    const PreparedText sc = prepareVerticalText(trimmed(sr[store::Company]), o.kanjiNumerals);
+    const PreparedText sc = prepareVerticalText(trimmed(sr[store::Company]), false);
     const ShapedText ss1 = sh.shape(sa1.text, true), ss2 = sh.shape(sa2.text, true), ssc = sh.shape(sc.text, true);
     QVector<ShapedText> sn;
     for (int f : {int(store::Name1), int(store::Name2)})
         if (!trimmed(sr[f]).isEmpty())
-            sn.push_back(halfBlanks(sh.shape(prepareVerticalText(trimmed(sr[f]), o.kanjiNumerals).text, true)));
+            sn.push_back(halfBlanks(sh.shape(prepareVerticalText(trimmed(sr[f]), false).text, true)));
     for (const ShapedText *s : {&ss1, &ss2, &ssc})
         b.missing(*s);
     for (const ShapedText &s : sn)

@@ -263,6 +263,13 @@ TEST(PostcardText, DigitsBecomeKanjiNumeralsAndDashesTheVerticalBar)
     const CardLayout card = layoutCard(recipient(), nullptr, PostcardOptions());
     EXPECT_EQ(card.columnsOf(Role::Address1).value(0).text, QStringLiteral("東京都千代田区千代田一ー一"));
     EXPECT_EQ(card.columnsOf(Role::Address2).value(0).text, QStringLiteral("千代田ハイツ二〇三号"));
+    // House numbers only: a name or a company keeps its own digits, set upright.
+    store::AddressRecord named = recipient();
+    named[store::Name1] = QStringLiteral("山田3太郎");
+    named[store::Company] = QStringLiteral("第2営業部");
+    const CardLayout namedCard = layoutCard(named, nullptr, PostcardOptions());
+    EXPECT_EQ(namedCard.columnsOf(Role::Name1).value(0).text, QStringLiteral("山田３太郎"));
+    EXPECT_EQ(namedCard.columnsOf(Role::Company).value(0).text, QStringLiteral("第２営業部"));
 }
 
 TEST(PostcardLayout, TwoNamesHaveTheirHonorificsLevel)
