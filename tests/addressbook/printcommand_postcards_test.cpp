@@ -9,6 +9,7 @@
 #include "store/record.h"
 #include "store/recordnames.h"
 #include "tests/support/pdftext.h"
+#include "tests/addressbook/printcommandfixture.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -22,15 +23,11 @@ using testsupport::PdfWord;
 
 namespace {
 
-class PostcardCommandTest : public ::testing::Test
+class PostcardCommandTest : public addressbook::printtest::PrintCommandFixture
 {
 protected:
     PostcardCommandTest()
     {
-        store::EnsureDataLayout(dir.root());
-        QDir().mkpath(dir.path(QStringLiteral("exchange")));
-        places.driveRoot = dir.path(QStringLiteral("elsewhere/"));
-        places.exchangeFolder = dir.path(QStringLiteral("exchange"));
         add(2, QStringLiteral("■"), QStringLiteral("青木　一郎"));
         add(2, QStringLiteral("□"), QStringLiteral("井上　二郎"));
         add(2, QStringLiteral("■"), QStringLiteral("上田　三郎"));
@@ -44,15 +41,6 @@ protected:
         r[store::Name1] = name;
         ASSERT_TRUE(store::WriteRecordFile(store::EntryPath(dir.root(), group, mark + store::kNameGap + name), r).ok());
     }
-    int run(QStringList args)
-    {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err);
-        args.prepend(dir.root());
-        args.prepend(QStringLiteral("--data-root"));
-        return runPrintCommand(args, places, printers, o, e);
-    }
     // Words whose text holds `ch`, on a page.
     static QVector<PdfWord> holding(const QVector<PdfWord> &words, const QString &ch, int page)
     {
@@ -62,11 +50,6 @@ protected:
                 r.push_back(w);
         return r;
     }
-
-    testsupport::TempDir dir;
-    PrintCommandPlaces places;
-    print::QtPrinterSystem printers;
-    QString out, err;
 };
 
 bool havePdfTools()

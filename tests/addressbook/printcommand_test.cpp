@@ -6,6 +6,7 @@
 #include "store/record.h"
 #include "store/recordnames.h"
 #include "tests/support/pdftext.h"
+#include "tests/addressbook/printcommandfixture.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -19,15 +20,11 @@ using testsupport::pdfWords;
 
 namespace {
 
-class PrintCommandTest : public ::testing::Test
+class PrintCommandTest : public addressbook::printtest::PrintCommandFixture
 {
 protected:
     PrintCommandTest()
     {
-        store::EnsureDataLayout(dir.root());
-        QDir().mkpath(dir.path(QStringLiteral("exchange")));
-        places.driveRoot = dir.path(QStringLiteral("elsewhere/"));
-        places.exchangeFolder = dir.path(QStringLiteral("exchange"));
         for (int i = 0; i < 14; ++i)
             add(i % 7 == 6 ? QStringLiteral("□") : QStringLiteral("■"), QStringLiteral("氏名%1").arg(i, 2, 10, QLatin1Char('0')));
     }
@@ -39,21 +36,7 @@ protected:
         r[store::Name1] = name;
         ASSERT_TRUE(store::WriteRecordFile(store::EntryPath(dir.root(), 2, mark + name), r).ok());
     }
-    int run(QStringList args)
-    {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err);
-        args.prepend(dir.root());
-        args.prepend(QStringLiteral("--data-root"));
-        return runPrintCommand(args, places, printers, o, e);
-    }
     QString pdf(const QString &name) const { return dir.path(name); }
-
-    testsupport::TempDir dir;
-    PrintCommandPlaces places;
-    print::QtPrinterSystem printers;
-    QString out, err;
 };
 
 TEST(PrintCommandLine, RecognisesThePrintWordAfterOptions)
