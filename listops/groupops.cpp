@@ -3,6 +3,7 @@
 #include "picture/picturename.h"
 #include "platform/prompter.h"
 #include "store/datafolder.h"
+#include "store/errorreasons.h"
 #include "store/record.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
@@ -45,21 +46,7 @@ QStringList takenEntries(const QStringList &fileG, BulkOption option)
 
 QString fileErrorReason(int errnoValue)
 {
-    switch (errnoValue) {
-    case ENOENT: return QStringLiteral("ファイルが見つかりません");
-    case ENOTDIR: return QStringLiteral("フォルダが見つかりません");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません");
-    case EACCES:
-    case EPERM: return QStringLiteral("アクセスが許可されていません");
-    case EROFS: return QStringLiteral("書き込みが許可されていません");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("ファイルが使用中です");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
-    case EIO: return QStringLiteral("読み書きに失敗しました");
-    default: return QStringLiteral("ファイルを操作できませんでした（エラー %1）").arg(errnoValue);
-    }
+    return store::errorReason(errnoValue, store::ErrorUse::FileOperation);
 }
 
 void startRun(BulkOutcome &outcome, const RunHooks &hooks)

@@ -1,6 +1,7 @@
 #include "listops/keyword.h"
 
 #include "store/cp932.h"
+#include "store/recordlayout.h"
 #include "store/textforms.h"
 
 #include <cstring>
@@ -14,9 +15,6 @@ constexpr char16_t kBlank = u' ';
 constexpr char16_t kIdeographicSpace = 0x3000;
 
 bool isBlank(char16_t c) { return c == kBlank || c == kIdeographicSpace; }
-
-const QString kMemo2Line = QStringLiteral("<ﾒﾓ2>");
-const QString kTextEndLine = QStringLiteral("[TextEnd]");
 
 // The blank-free text split at CR LF. A text that ends with CR LF has no empty line after it.
 // The views live in one reused vector until the next call.
@@ -36,18 +34,6 @@ const std::vector<QStringView> &blankFreeLines(const QString &blankFree)
         lines.push_back(all.mid(start, at - start));
         start = at + 2;
     }
-}
-
-// Lines from..to (1-based, inclusive ends as found) joined by one blank.
-QString joined(const std::vector<QStringView> &lines, size_t from, size_t to)
-{
-    QString out;
-    for (size_t i = from; i < to && i < lines.size(); ++i) {
-        if (i > from)
-            out += QLatin1Char(' ');
-        out += lines[i];
-    }
-    return out;
 }
 
 } // namespace
@@ -171,13 +157,11 @@ int blankFreeInto(QString &out, QStringView content, int maxLines)
     return lines;
 }
 
-QString fieldOfBlankFree(int position, const QString &blankFree);
-
-// The highest line each position needs, or -1 for the memos, which need the whole file.
-int lastLineOf(int position)
+// The text of a check position from the blank-free text: its lines as the record layout
+// places the fields.
+QString fieldOfBlankFree(int position, const QString &blankFree)
 {
-    static const int last[kCheckFieldCount] = {-1, 22, 1, 3, 4, 5, 6, 8, 9, 10, -1, -1, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21};
-    return position >= 0 && position < kCheckFieldCount ? last[position] : 0;
+    return store::checkFieldOfLines(position, blankFreeLines(blankFree));
 }
 
 } // namespace
@@ -192,13 +176,13 @@ QString checkSearchText(int position, QStringView fileName, QStringView content)
     }
     if (position < 0 || position >= kCheckFieldCount)
         return QString();
-    blankFreeInto(blankFree, content, lastLineOf(position));
+    blankFreeInto(blankFree, content, store::checkFieldLastLine(position));
     return fieldOfBlankFree(position, blankFree);
 }
 
 QString checkSearchTextOfBytes(int position, QStringView fileName, QByteArrayView bytes)
 {
-    const int maxLines = lastLineOf(position);
+    const int maxLines = store::checkFieldLastLine(position);
     if (position <= 0 || position >= kCheckFieldCount || maxLines < 0)
         return checkSearchText(position, fileName, store::decodeCp932(bytes));
     // Only the first lines are needed: decode up to the maxLines-th LF byte. An LF byte is
@@ -223,46 +207,4 @@ QString checkSearchTextOfBytes(int position, QStringView fileName, QByteArrayVie
     return fieldOfBlankFree(position, blankFree);
 }
 
-namespace {
-
-QString fieldOfBlankFree(int position, const QString &blankFree)
-{
-    const std::vector<QStringView> &lines = blankFreeLines(blankFree);
-    auto line = [&](int number) { // counted from 1
-        return size_t(number) <= lines.size() ? lines[size_t(number) - 1].toString() : QString();
-    };
-    switch (position) {
-    case 1: return line(22);
-    case 2: return line(1);
-    case 3: return line(2) + line(3);
-    case 4: return line(4);
-    case 5: return line(5);
-    case 6: return line(6);
-    case 7: return line(7) + QLatin1Char(' ') + line(8);
-    case 8: return line(9);
-    case 9: return line(10);
-    case 10: {
-        size_t end = 22;
-        while (end < lines.size() && lines[end] != kMemo2Line)
-            ++end;
-        return joined(lines, 22, end);
-    }
-    case 11: {
-        size_t marker = 22; // the memo section starts at line 23
-        while (marker < lines.size() && lines[marker] != kMemo2Line)
-            ++marker;
-        if (marker >= lines.size())
-            return QString();
-        size_t end = marker + 1;
-        while (end < lines.size() && lines[end] != kTextEndLine)
-            ++end;
-        return joined(lines, marker + 1, end);
-    }
-    case 12: return line(11);
-    case 13: return line(12);
-    default: return line(position);
-    }
-}
-
-} // namespace
 } // namespace listops

@@ -7,6 +7,8 @@
 // forms made from the half as typed (as typed, half-width, full-width, lower case, upper case,
 // proper case, katakana to hiragana, hiragana to katakana), compared exactly. So "abc" finds
 // abc, ABC, Abc and ａｂｃ, but not ＡＢＣ: mixed forms are never folded.
+#include "store/recordlayout.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -52,7 +54,7 @@ bool KeywordMatch(const QString &keyword, QStringView searched);
 QString entrySearchText(QStringView fileName, QStringView content);
 
 // The fields the conditional check can look in, by position of its field list.
-inline constexpr int kCheckFieldCount = 22;
+inline constexpr int kCheckFieldCount = store::kCheckFieldCount;
 
 // The text the conditional check looks in for field list position `position` (0 to 21), from
 // the entry's file name and the file's whole text. Position 0 is the file name and the whole

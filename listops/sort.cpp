@@ -4,6 +4,7 @@
 
 #include "store/cp932.h"
 #include "store/record.h"
+#include "store/recordlayout.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
 #include "store/datafolder.h"
@@ -126,45 +127,7 @@ void sortKeyed(std::vector<KeyedRow> &rows)
     });
 }
 
-// Line `index` (from 0) of a text by the reading rule: lines end at CR LF or a lone CR.
-QStringView lineOf(QStringView text, int index)
-{
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    int line = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            if (line == index)
-                return text.mid(start, i - start);
-            ++line;
-            if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (line == index && start < n)
-        return text.mid(start);
-    return {};
-}
-
 } // namespace
-
-QString recordFieldOfText(QStringView content, int field)
-{
-    int line = field;
-    if (field >= store::Data3 && field <= store::IndexMark) {
-        // Only the current layout has these fields; an older file leaves them empty.
-        if (lineOf(content, 12) != store::kRecordHeader)
-            return QString();
-        line = field + 1;
-    } else if (field > store::Data2) {
-        return QString(); // the memos are never sort keys
-    }
-    QString value = lineOf(content, line).toString();
-    if (value.contains(u"#$%&"))
-        value.replace(QStringLiteral("#$%&"), QStringLiteral(","));
-    return value;
-}
 
 void sortKeyRows(QStringList &rows)
 {
@@ -196,7 +159,7 @@ SortedView buildSortedRows(const QString &dataRoot, int group, const QStringList
         const QString &name = fileNames[i];
         QString value;
         if (const auto bytes = reader.read(name))
-            value = recordFieldOfText(store::decodeCp932(*bytes), field);
+            value = store::recordFieldOfText(store::decodeCp932(*bytes), field);
         QString row = SortKey(value, kind) + kKeySeparator + name;
         QByteArray key = collator.sortKey(row);
         keyed.push_back({std::move(key), std::move(row)});

@@ -138,8 +138,4 @@ inline int rowAfterDelete(int deletedRow, int remaining)
     return remaining <= 0 ? -1 : (deletedRow < remaining ? deletedRow : remaining - 1);
 }
 
-// The value the editor's box would show for `field` of a record file's text, as ReadRecordFile
-// reads it (either layout, commas unescaped).
-QString recordFieldOfText(QStringView content, int field);
-
 } // namespace listops

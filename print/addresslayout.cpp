@@ -2,6 +2,7 @@
 
 #include "print/printer.h"
 #include "print/textshaper.h"
+#include "store/textforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,6 @@ using Role = LaidColumn::Role;
 
 const QString kKanjiDigits = QStringLiteral("〇一二三四五六七八九");
 const QString kKanjiNumerals = QStringLiteral("〇一二三四五六七八九十百千");
-// Hyphens and dashes people type between block numbers: ASCII hyphen-minus, the Unicode
-// hyphens and dashes, minus, full-width hyphen-minus, the half-width and full-width long vowel
-// marks and the box-drawing line some input methods give.
-const QString kDashes = QStringLiteral("-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D\uFF70\u30FC\u2500\u2501");
 const QString kClosing = QStringLiteral("、。，．」』）〕］｝〉》ー・々ゝゞぁぃぅぇぉっゃゅょァィゥェォッャュョ");
 const QString kOpening = QStringLiteral("「『（〔［｛〈《");
 const QString kPlaceUnits = QStringLiteral("都道府県市区町村郡");
@@ -402,7 +399,7 @@ void layoutHorizontal(Builder &b, const PostcardFormSpec &spec, const store::Add
             p.text += (o.kanjiNumerals && isDigit(c)) ? kKanjiDigits.at(digitValue(c)) : c;
         p.number.fill(false, p.text.size());
         for (int i = 0; i < p.text.size(); ++i)
-            p.number[i] = isNumberLike(p.text.at(i)) || (kDashes.contains(p.text.at(i)) && i > 0
+            p.number[i] = isNumberLike(p.text.at(i)) || (store::isDash(p.text.at(i)) && i > 0
                           && i + 1 < p.text.size() && isNumberLike(p.text.at(i - 1)) && isNumberLike(p.text.at(i + 1)));
         return p;
     };
@@ -529,7 +526,7 @@ PreparedText prepareVerticalText(const QString &text, bool kanjiNumerals)
         if (isDigit(c)) {
             out.text += kanjiNumerals ? kKanjiDigits.at(digitValue(c)) : QChar(0xFF10 + digitValue(c));
             out.number.push_back(true);
-        } else if (kDashes.contains(c) && i > 0 && i + 1 < n && isNumberLike(text.at(i - 1))
+        } else if (store::isDash(c) && i > 0 && i + 1 < n && isNumberLike(text.at(i - 1))
                    && isNumberLike(text.at(i + 1))) {
             out.text += QChar(0x30FC); // ー: the font's vertical form is drawn
             out.number.push_back(true);
@@ -582,7 +579,7 @@ std::optional<QString> postalDigits(const QString &postalCode)
     for (QChar c : postalCode) {
         if (isDigit(c))
             digits += QChar(u'0' + digitValue(c));
-        else if (kDashes.contains(c) || isBlank(c) || c == QChar(0x3012))
+        else if (store::isDash(c) || isBlank(c) || c == QChar(0x3012))
             continue;
         else
             return std::nullopt;

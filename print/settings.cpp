@@ -1,6 +1,7 @@
 #include "print/settings.h"
 
 #include "platform/prompter.h"
+#include "store/textforms.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -13,44 +14,6 @@ namespace print {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The characters of the leading number of a text: blanks are skipped (also between the digits),
-// an optional sign, digits and at most one decimal point; reading stops at the first other
-// character. Parsed in one go so "87.6" is the double nearest to 87.6, not a sum of tenths.
-double leadingNumber(QStringView text)
-{
-    QString digits;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (i < n && isBlank(text[i]))
-        ++i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        digits += text[i];
-        ++i;
-    }
-    bool point = false;
-    bool any = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (isBlank(c))
-            continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any)
-        return 0;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(digits, &ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
 
 bool hasLeadingNumber(QStringView text)
 {
@@ -74,7 +37,7 @@ QString SettingsFilePath(const QString &exchangeFolder)
 
 QString numberAsText(QStringView text)
 {
-    double v = leadingNumber(text);
+    double v = store::numberOfText(text);
     if (v == 0)
         v = 0; // no "-0"
     return QString::number(v, 'f', QLocale::FloatingPointShortest);
@@ -82,12 +45,7 @@ QString numberAsText(QStringView text)
 
 int roundedNumberOfText(QStringView text)
 {
-    const double v = std::nearbyint(leadingNumber(text));
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return int(v);
+    return store::saturatedInt(std::nearbyint(store::numberOfText(text)));
 }
 
 SettingsFileContent readSettingsFile(const QString &path)

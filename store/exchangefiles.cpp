@@ -1,6 +1,7 @@
 #include "store/exchangefiles.h"
 
 #include "store/cp932.h"
+#include "store/recordlayout.h"
 #include "store/recordnames.h"
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@ namespace store {
 
 namespace {
 
-const QString kCommaEscape = QStringLiteral("#$%&");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kHandedFieldLines = 23; // line 1 and fields 0 to 21
 
@@ -87,7 +87,7 @@ QStringList tiv5Lines(const QString &mode, int group, const AddressRecord &recor
     QStringList lines{mode, QString::number(group)};
     for (int i = PostalCode; i <= Memo1; ++i) {
         QString value = record[i];
-        value.replace(QLatin1Char(','), QStringLiteral("#$%&"));
+        value.replace(QLatin1Char(','), kCommaEscape);
         if (i == Memo1)
             lines += value.split(QStringLiteral("\r\n"));
         else

@@ -1,6 +1,8 @@
 #include "store/textfile.h"
 
 #include "store/cp932.h"
+#include "store/errorreasons.h"
+#include "store/textlines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,18 +26,10 @@ namespace store {
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            lines.append(text.mid(start, i - start).toString());
-            if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start).toString());
+    forEachLine(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 
@@ -152,18 +146,7 @@ std::optional<QStringList> readTextLines(const QString &path)
 
 QString writeErrorText(const QString &path, int errnoValue)
 {
-    QString reason;
-    switch (errnoValue) {
-    case ENOSPC:
-    case EDQUOT: reason = QStringLiteral("ディスクの空き容量が足りません"); break;
-    case EACCES:
-    case EPERM:
-    case EROFS: reason = QStringLiteral("書き込みが許可されていません"); break;
-    case ENAMETOOLONG: reason = QStringLiteral("ファイル名が長すぎます"); break;
-    case ENOENT:
-    case ENOTDIR: reason = QStringLiteral("保存先のフォルダがありません"); break;
-    default: reason = QString::fromLocal8Bit(std::strerror(errnoValue)); break;
-    }
+    const QString reason = errorReason(errnoValue, ErrorUse::Write);
     return QStringLiteral("ファイルに書き込めませんでした") + QLatin1String("\r\n") + path +
            QLatin1String("\r\n") + QStringLiteral("（") + reason + QStringLiteral("）");
 }

@@ -1,6 +1,8 @@
 #include "store/textforms.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -171,49 +173,53 @@ QString hiraganaToKatakana(QStringView text)
 
 double numberOfText(QStringView text)
 {
+    // The characters of the number are gathered and parsed in one go, so "87.6" is the double
+    // nearest to 87.6, not a sum of tenths.
+    QVarLengthArray<char, 64> digits;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    bool negative = false;
+    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (i < n && isBlank(text[i]))
+        ++i;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
+        digits.append(char(text[i].unicode()));
         ++i;
     }
-    double value = 0;
-    double scale = 0;
+    bool point = false;
+    bool any = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+        if (isBlank(c))
             continue;
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            const int d = c.unicode() - u'0';
-            if (scale == 0) {
-                value = value * 10 + d;
-            } else {
-                value += d * scale;
-                scale /= 10;
-            }
-        } else if (c == QLatin1Char('.') && scale == 0) {
-            scale = 0.1;
+            digits.append(char(c.unicode()));
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits.append('.');
+            point = true;
         } else {
             break;
         }
     }
-    return negative ? -value : value;
+    if (!any)
+        return 0;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(QString::fromLatin1(digits.constData(), digits.size()), &ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+int saturatedInt(double value)
+{
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(value);
 }
 
 int wholeNumberOfText(QStringView text)
 {
-    const double v = std::trunc(numberOfText(text));
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return int(v);
+    return saturatedInt(std::trunc(numberOfText(text)));
 }
 
 } // namespace store

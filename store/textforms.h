@@ -2,6 +2,7 @@
 // The Japanese text forms several parts of the programs need: width, case and kana kind.
 // They follow what the Japanese Windows locale does, pinned by a table test.
 #include <QString>
+#include <QStringView>
 
 namespace store {
 
@@ -22,11 +23,21 @@ QString katakanaToHiragana(QStringView text);
 // Hiragana ぁ..ゖ, ゝ and ゞ to katakana; everything else unchanged.
 QString hiraganaToKatakana(QStringView text);
 
-// The leading decimal number of a text: blanks are skipped, an optional sign and digits with
-// at most one decimal point are read, reading stops at the first other character; 0 when there
-// is no number. "10.5pt" gives 10.5, " 12" gives 12, "ab" gives 0.
+// The hyphens and dashes people type between numbers (block numbers, postal codes): the ASCII
+// hyphen-minus, the Unicode hyphens and dashes, the hyphen bullet, minus, the full-width
+// hyphen-minus, the half-width and full-width long vowel marks and the box-drawing lines some
+// input methods give. Inline, for the libraries that use it without linking the store.
+inline constexpr QStringView kDashes = u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\uFF0D\uFF70\u30FC\u2500\u2501";
+inline bool isDash(QChar c) { return kDashes.contains(c); }
+
+// The leading decimal number of a text, as Val reads it: blanks are skipped (also between the
+// digits), an optional sign and digits with at most one decimal point are read, reading stops at
+// the first other character; 0 when there is no digit. "10.5pt" gives 10.5, " 12" gives 12,
+// "ab" gives 0. The value is the double nearest to the decimal read.
 double numberOfText(QStringView text);
 // The same, cut to a whole number (toward zero) and kept within the range of int.
 int wholeNumberOfText(QStringView text);
+// A whole number of a double kept within the range of int.
+int saturatedInt(double value);
 
 } // namespace store

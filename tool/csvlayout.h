@@ -2,6 +2,7 @@
 // The CSV layout shared by the export, the import and the template: 22 columns, fields 0 to 20
 // one cell each, and the memo cell holding Memo1 with Memo2 folded in.
 #include "store/record.h"
+#include "store/recordlayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 namespace tool {
 
 inline constexpr int kCsvColumns = 22;
-inline const QString kCommaEscape = QStringLiteral("#$%&");
+using store::kCommaEscape;
 
 // The column captions in column order (full-width digits and letters).
 const QStringList &columnCaptions();
@@ -28,12 +29,9 @@ struct ExportRead
     bool ok() const { return status == Status::Ok; }
 };
 
-// Reads a record file the way the export needs it: "#$%&" dropped from every line, lines up to
-// "[TextEnd]", Memo2 split off at its marker. A file whose 13th line is not the header line is
-// first rewritten in the current layout (its first twelve lines kept), when it reads as a
-// record of the older layout: code page 932 text with no control characters but CR, LF and
-// TAB. Anything else (a CSV file, a picture) is left alone and fails, as does a file that cannot
-// be read or that ends before its 13th line or its "[TextEnd]".
+// store::readRecordForExport with its failures told in Japanese: reads a record file the way the
+// export needs it ("#$%&" dropped from every line, lines up to "[TextEnd]", Memo2 split off at
+// its marker), rewriting a file of the older layout in the current one first.
 ExportRead readRecordForExport(const QString &path);
 
 // readRecordForExport and csvRecordLine in one, appending the line (without its CR LF) to text:
@@ -41,12 +39,8 @@ ExportRead readRecordForExport(const QString &path);
 // no record.
 ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text);
 
-// The bytes of a record file in the older layout rewritten in the current one: the first twelve
-// lines as they were (plain commas stored as "#$%&"), the header line, ten empty lines,
-// "[TextEnd]" and ten empty lines. Works on bytes so nothing of the old lines is re-encoded.
-QByteArray rewrittenOlderLayout(const QByteArray &oldBytes);
-// Whether bytes may be a record file of the older layout: valid code page 932, and no control
-// characters but CR, LF and TAB (no NUL, so no binary file).
-bool looksLikeOlderRecord(QByteArrayView bytes);
+// The record layout's own helpers, where the export's readers and tests look for them.
+using store::looksLikeOlderRecord;
+using store::rewrittenOlderLayout;
 
 } // namespace tool

@@ -4,6 +4,7 @@
 #include "platform/sessionend.h"
 #include "store/cp932.h"
 #include "store/record.h"
+#include "store/recordlayout.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
 #include "tool/groupentries.h"
@@ -231,16 +232,7 @@ QString fileNameOf(const QString &name1)
 
 QStringList importedRecordLines(const ImportRow &row)
 {
-    QStringList lines;
-    lines.reserve(30);
-    for (int i = store::PostalCode; i <= store::Data2; ++i)
-        lines.append(row.cells[size_t(i)]);
-    lines.append(store::kRecordHeader);
-    for (int i = store::Data3; i <= store::IndexMark; ++i)
-        lines.append(row.cells[size_t(i)]);
-    lines.append(row.cells[kMemoColumn].split(QLatin1Char('\r')));
-    lines.append(store::kTextEnd);
-    return lines;
+    return store::importedRecordLines(row.cells);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 // Importing rows of a table, from a CSV file or from clipboard text, as record files of a group.
+#include "store/record.h"
 #include "tool/progress.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace tool {
 
 class GroupEntries;
 
-inline constexpr int kMemoColumn = 21;
+inline constexpr int kMemoColumn = store::Memo1; // 21
 
 struct ImportRow
 {

@@ -1,5 +1,6 @@
 #include "tool/toolmessages.h"
 
+#include "store/errorreasons.h"
 #include "store/textfile.h"
 
 namespace tool {
@@ -110,10 +111,7 @@ QString importCountsWithRowsText(int succeeded, int failed, int rows)
 
 QString errnoReason(int errnoValue)
 {
-    // The same wording as the store's write errors: the text between its brackets.
-    const QString text = store::writeErrorText(QString(), errnoValue);
-    const qsizetype open = text.lastIndexOf(QStringLiteral("（"));
-    return text.mid(open + 1, text.size() - open - 2);
+    return store::errorReason(errnoValue, store::ErrorUse::Write);
 }
 
 QString cannotWriteText(const QString &path, const QString &reason)

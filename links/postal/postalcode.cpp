@@ -1,19 +1,10 @@
 #include "links/postal/postalcode.h"
 
+#include "store/textforms.h"
+
 namespace links::postal {
 
 namespace {
-
-bool isDash(char16_t c)
-{
-    switch (c) {
-    case u'-': case u'－': case u'ー': case u'―': case u'‐': case u'−': case u'–': case u'—': case u'ｰ':
-    case u'‑': case u'⁃':
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'　' || c == u'\t'; }
 
@@ -38,7 +29,7 @@ bool splitCode(const QString &text, QString &digits, QList<int> &dashesAfter)
         const char16_t c = view[i].unicode();
         if (const int d = digitValue(c); d >= 0)
             digits.append(QChar(u'0' + d));
-        else if (isDash(c))
+        else if (store::isDash(QChar(c)))
             dashesAfter.append(int(digits.size()));
         else if (isBlank(c))
             continue;

@@ -10,7 +10,8 @@ namespace links::postal {
 
 // The seven digits of a postal code, or an empty text when the input is not one: a leading
 // "〒" and blanks are dropped, full-width digits count as digits, and one dash of any kind
-// ("-", "－", "ー", "―", "‐", "−", "–", "—") may stand between the third and fourth digit.
+// ("-", "－", "ー", "―", "‐", "−", "–", "—", all of store::kDashes) may stand between the third
+// and fourth digit.
 QString NormalizePostalCode(const QString &text);
 
 // The digits a search for part of a code uses: the same forms as NormalizePostalCode, one to
