@@ -30,7 +30,7 @@ QString hiraganaToKatakana(QStringView text);
 inline constexpr QStringView kDashes = u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\uFF0D\uFF70\u30FC\u2500\u2501";
 inline bool isDash(QChar c) { return kDashes.contains(c); }
 
-// The leading decimal number of a text, as Val reads it: blanks are skipped (also between the
+// The leading decimal number of a text: blanks are skipped (also between the
 // digits), an optional sign and digits with at most one decimal point are read, reading stops at
 // the first other character; 0 when there is no digit. "10.5pt" gives 10.5, " 12" gives 12,
 // "ab" gives 0. The value is the double nearest to the decimal read.

@@ -97,7 +97,7 @@ TEST(RecordLayout, ImportedLayoutReadsBack)
         cells[size_t(i)] = QStringLiteral("c%1").arg(i);
     cells[Memo1] = QStringLiteral("a\rb");
     const QStringList lines = importedRecordLines(cells);
-    ASSERT_EQ(lines.size(), 22 + 1 + 2 + 1);
+    ASSERT_EQ(lines.size(), 21 + 1 + 2 + 1); // fields and header, two memo lines, [TextEnd]
     EXPECT_EQ(lines[kHeaderLine], kRecordHeader);
     EXPECT_EQ(lines.last(), kTextEnd);
     const AddressRecord r = parseRecordLines(lines);
