@@ -58,6 +58,14 @@ TEST(TextLines, OneSplitterForTextAndBytes)
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(splitLines(text), c.lines);
         EXPECT_EQ(linesOfBytes(QByteArray(c.text)), c.lines);
+        // The full reader's decoding splits by the same rule in its own pass.
+        QVarLengthArray<char16_t, 8192> decoded;
+        QVarLengthArray<QStringView, 64> views;
+        decodeCp932Lines(QByteArrayView(c.text), decoded, views);
+        QStringList fused;
+        for (const QStringView v : views)
+            fused << v.toString();
+        EXPECT_EQ(fused, c.lines);
         for (qsizetype i = 0; i <= c.lines.size(); ++i)
             EXPECT_EQ(lineAt(QStringView(text), i).toString(), c.lines.value(i)) << i;
     }
