@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -478,11 +479,10 @@ void MainWindow::registerHover()
 void MainWindow::connectBook()
 {
     connect(&book_, &AddressBook::groupsChanged, this, [this] {
-        syncing_ = true;
+        const QScopedValueRollback sync(syncing_, true);
         comboG_->clear();
         comboG_->addItems(book_.groups().names);
         comboG_->setCurrentIndex(book_.currentGroup());
-        syncing_ = false;
     });
     connect(&book_, &AddressBook::groupSelected, this, [this](int n) {
         if (comboG_->currentIndex() != n)
@@ -504,9 +504,8 @@ void MainWindow::connectBook()
     connect(&book_, &AddressBook::honorificChanged, this, [this](int k) {
         QComboBox *box = honorific_[size_t(k)];
         if (box->currentText() != book_.honorific(k)) {
-            syncing_ = true;
+            const QScopedValueRollback sync(syncing_, true);
             box->setEditText(book_.honorific(k));
-            syncing_ = false;
         }
     });
     connect(&book_, &AddressBook::busyChanged, this, [](bool busy) {
@@ -536,7 +535,7 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
         break;
     case 11: showPrintMenu(); break;
     case 8:
-        book_.ClearEntry();
+        book_.clearEntry();
         fields_[store::Name1]->setFocus();
         break;
     case 9: book_.CopyEntryToClipboard(); break;
@@ -561,6 +560,12 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
     default: break; // 3, 12, 61, 21, 22, 27: the links connect to commandOpReleased
     }
     Q_EMIT commandOpReleased(index, button);
+}
+
+void MainWindow::focusSearchBox()
+{
+    textKensaku_->setFocus(Qt::ShortcutFocusReason);
+    textKensaku_->selectAll();
 }
 
 void MainWindow::hideHoverHighlight()
@@ -623,9 +628,6 @@ void MainWindow::hideSidePanels()
 {
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
         if (panel)
-            panel->hide();
-    for (int n = 1; n <= 6; ++n)
-        if (auto *panel = findChild<QWidget *>(QStringLiteral("PictureGSubMenu_") + QString::number(n)))
             panel->hide();
 }
 
@@ -744,16 +746,16 @@ void MainWindow::setHonorificList(const QStringList &entries, bool textToFirst)
 {
     for (int k = 0; k < 2; ++k) {
         QComboBox *box = honorific_[size_t(k)];
-        syncing_ = true;
-        box->clear();
-        box->addItems(entries);
-        syncing_ = false;
+        {
+            const QScopedValueRollback sync(syncing_, true);
+            box->clear();
+            box->addItems(entries);
+        }
         const QString text = textToFirst ? entries.value(0) : book_.honorific(k);
         if (textToFirst)
             book_.setHonorific(k, text);
-        syncing_ = true;
+        const QScopedValueRollback sync(syncing_, true);
         box->setEditText(text);
-        syncing_ = false;
     }
 }
 
@@ -770,8 +772,8 @@ print::SettingsRecord MainWindow::settingsRecord() const
     print::SettingsRecord r;
     settingsPanel_->fillRecord(r);
     r.reservedLine9 = reservedLine9_;
-    r.sortKind = sortKindForSettings ? sortKindForSettings() : loadedSortKind_;
-    const std::optional<int> item = sortItemForSettings ? sortItemForSettings() : std::nullopt;
+    r.sortKind = sortSettings_ ? sortSettings_->sortKindForSettings() : loadedSortKind_;
+    const std::optional<int> item = sortSettings_ ? sortSettings_->sortItemForSettings() : std::nullopt;
     r.sortLine = item ? QString::number(*item) : QString();
     const QStringList names = fieldItemNames();
     for (int k = 0; k < kFieldItemCount; ++k)
@@ -793,13 +795,9 @@ void MainWindow::loadSettings(bool startedWithArguments)
     outside.setHonorifics = [this](const QStringList &entries) { setHonorificList(entries, true); };
     outside.selectSortKind = [this](int kind) {
         loadedSortKind_ = kind;
-        if (selectSortKind)
-            selectSortKind(kind);
+        Q_EMIT sortKindLoaded(kind);
     };
-    outside.restoreSortedView = [this](std::optional<int> item) {
-        if (restoreSortedView)
-            restoreSortedView(item);
-    };
+    outside.restoreSortedView = [this](std::optional<int> item) { Q_EMIT sortedViewRestoreRequested(item); };
     print::ui::PanelSettingsControls controls(*settingsPanel_, std::move(outside));
     const print::SettingsFileContent read = print::LoadSettings(path, controls, startedWithArguments);
     reservedLine9_ = read.reservedLine9;
@@ -810,7 +808,7 @@ void MainWindow::loadSettings(bool startedWithArguments)
 void MainWindow::showField(int field)
 {
     const QString text = book_.field(field);
-    syncing_ = true;
+    const QScopedValueRollback sync(syncing_, true);
     if (auto *edit = qobject_cast<FieldEdit *>(fields_[size_t(field)])) {
         if (edit->text() != text)
             edit->setText(text);
@@ -818,7 +816,6 @@ void MainWindow::showField(int field)
         if (memo->crLfText() != text)
             memo->setCrLfText(text);
     }
-    syncing_ = false;
 }
 
 QWidget *MainWindow::fieldWidget(int field) const
@@ -915,8 +912,8 @@ bool MainWindow::startUp(const QStringList &arguments)
     buildItemLists();
 
     startedWithVapp5_ = isVapp5Argument(arguments);
-    if (startedWithVapp5_ && vapp5Hook)
-        vapp5Hook();
+    if (startedWithVapp5_)
+        Q_EMIT vapp5Started();
     relayout();
     return true;
 }
