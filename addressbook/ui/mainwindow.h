@@ -197,7 +197,9 @@ private:
     void placePanels();
     // Gives the side panels one size and centres them over FileG.
     void arrangeSidePanels();
+    // Label1(labelIndex): the data item labels 13 to 22 and Memo2's label 23.
     QLabel *dataLabel(int labelIndex) const;
+    static constexpr int kMemo2Label = 23;
     int px(double mm) const;
 
     AddressBook &book_;
@@ -223,6 +225,8 @@ private:
     QWidget *picture1_ = nullptr;
     QScrollBar *vScroll1_ = nullptr;
     QWidget *pictureUser_ = nullptr;
+    std::array<QLabel *, 10> itemLabels_{}; // Label1_13 .. Label1_22
+    QLabel *memo2Label_ = nullptr;
     std::array<QWidget *, 23> fields_{};
     std::array<QComboBox *, 2> honorific_{};
     QMenu *menuGroup_ = nullptr;
