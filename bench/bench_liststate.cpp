@@ -9,8 +9,7 @@
 #include "addressbook/addressbook.h"
 #include "addressbook/listactions.h"
 #include "bench/datagen.h"
-#include "platform/desktop.h"
-#include "platform/prompter.h"
+#include "bench/silentdoubles.h"
 
 #include <QTemporaryDir>
 
@@ -24,34 +23,12 @@ constexpr int kGroups = 60;
 constexpr int kPerGroup = 1000;
 const QString kNoMatch = QStringLiteral("zqxjv");
 
-class SilentPrompter : public platform::Prompter
-{
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::Ok; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-class SilentDesktop : public platform::Desktop
-{
-public:
-    bool openWithDefaultHandler(const QString &) override { return false; }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void beep() override {}
-    bool windowExists(const QString &) override { return false; }
-    bool bringWindowToFront(const QString &) override { return false; }
-    bool signalWindow(const QString &, const QByteArray &) override { return false; }
-};
-
 // A started book over a generated data folder, with its list actions.
 struct Book
 {
     QTemporaryDir dir;
-    SilentPrompter prompter;
-    SilentDesktop desktop;
+    benchdata::SilentPrompter prompter;
+    benchdata::SilentDesktop desktop;
     std::unique_ptr<addressbook::AddressBook> book;
     std::unique_ptr<addressbook::ListActions> actions;
 
