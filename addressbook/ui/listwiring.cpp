@@ -59,7 +59,7 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
     allGroups_ = window_.allGroupsBox();
     history_ = window_.historyBox();
     labelInfo_ = window_.countsLabel();
-    labelNarabi_ = window_.sortLabel();
+    labelNarabi_ = window_.sortedViewLabel();
 
     // --- the menus and the toolbar ------------------------------------------------------------
     connect(&window_, &MainWindow::checkMenuItemChosen, this, [this](int item) {

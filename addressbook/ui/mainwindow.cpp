@@ -911,8 +911,7 @@ bool MainWindow::startUp(const QStringList &arguments)
     loadSettings(!arguments.isEmpty());
     buildItemLists();
 
-    startedWithVapp5_ = isVapp5Argument(arguments);
-    if (startedWithVapp5_)
+    if (isVapp5Argument(arguments))
         Q_EMIT vapp5Started();
     relayout();
     return true;

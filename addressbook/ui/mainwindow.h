@@ -46,7 +46,6 @@ public:
     // data root and the exchange folder. False when the data folders could not be made.
     // Connect fieldItemNamesChanged and the sort's settings before calling it.
     bool startUp(const QStringList &arguments);
-    bool startedWithVapp5() const { return startedWithVapp5_; }
 
     // Design positions are in twips: 15 twips make a pixel at 96 dpi.
     int twips(double value) const;
@@ -125,21 +124,21 @@ public:
     QComboBox *honorificBox(int k) const { return honorific_[size_t(k)]; }
     EntryListView *fileList() const { return fileG_; }
     EntryListView *sortedList() const { return listNarabi_; }
+    // Replaces the record picture placeholder with the real widget at the same place.
+    void setPictureWidget(QWidget *widget);
+    QWidget *pictureWidget() const { return pictureUser_; }
+    // Moves the focus as Enter does from the given field or honorific box.
+    void focusTarget(int target);
 
     // --- the search band and the status strip ------------------------------------------------
     QLineEdit *searchBox() const { return textKensaku_; }      // TextKensaku
     QCheckBox *allGroupsBox() const { return checkAllGro_; }   // CheckAllGro
     QComboBox *historyBox() const { return comboRireki_; }     // ComboRireki
     QLabel *countsLabel() const { return labelInfo_; }         // LabelInfo
-    QLabel *sortLabel() const { return labelNarabi_; }         // LabelNarabi
+    QLabel *sortedViewLabel() const { return labelNarabi_; }   // LabelNarabi
     // Ctrl+F (also as a key signal of a family program): the search box takes the focus with
     // its whole text selected.
     void focusSearchBox();
-    // Replaces the record picture placeholder with the real widget at the same place.
-    void setPictureWidget(QWidget *widget);
-    QWidget *pictureWidget() const { return pictureUser_; }
-    // Moves the focus as Enter does from the given field or honorific box.
-    void focusTarget(int target);
 
     // Runs the action of button CommandOp(index) as a release of `button` over it does: hides
     // the hover highlight, makes the program's folder the current folder, then acts.
@@ -203,7 +202,6 @@ private:
     int px(double mm) const;
 
     AddressBook &book_;
-    bool startedWithVapp5_ = false;
     bool syncing_ = false;
     int wheelRemainder_ = 0;
 

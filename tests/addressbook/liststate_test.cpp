@@ -143,7 +143,7 @@ TEST_F(ListStateTest, TheBookAsksForAResortOnlyWhileTheSortedViewIsOnAndSomeoneB
 
     // With the list actions the group comes up sorted the same way, the panel's choice taken.
     ListActions actions(book);
-    actions.setSortItems(kItems);
+    book.listState().setSortItems(kItems);
     PanelChoice panel;
     panel.choice = {5, KeyKind::Number};
     book.listState().setChoiceSource(&panel);
