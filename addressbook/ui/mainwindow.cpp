@@ -911,7 +911,8 @@ bool MainWindow::startUp(const QStringList &arguments)
     loadSettings(!arguments.isEmpty());
     buildItemLists();
 
-    if (isVapp5Argument(arguments))
+    startedWithVapp5_ = isVapp5Argument(arguments);
+    if (startedWithVapp5_)
         Q_EMIT vapp5Started();
     relayout();
     return true;

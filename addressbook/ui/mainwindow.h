@@ -46,6 +46,7 @@ public:
     // data root and the exchange folder. False when the data folders could not be made.
     // Connect fieldItemNamesChanged and the sort's settings before calling it.
     bool startUp(const QStringList &arguments);
+    bool startedWithVapp5() const { return startedWithVapp5_; }
 
     // Design positions are in twips: 15 twips make a pixel at 96 dpi.
     int twips(double value) const;
@@ -196,12 +197,13 @@ private:
     void placePanels();
     // Gives the side panels one size and centres them over FileG.
     void arrangeSidePanels();
-    // Label1(labelIndex): the data item labels 13 to 22 and Memo2's label 23.
     QLabel *dataLabel(int labelIndex) const;
+    // Label1(labelIndex) above: the data item labels 13 to 22, and Memo2's label.
     static constexpr int kMemo2Label = 23;
     int px(double mm) const;
 
     AddressBook &book_;
+    bool startedWithVapp5_ = false;
     bool syncing_ = false;
     int wheelRemainder_ = 0;
 
