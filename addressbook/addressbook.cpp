@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 #include <sys/stat.h>
 
@@ -93,8 +94,7 @@ bool AddressBook::startUp()
 store::WriteResult AddressBook::shutDown()
 {
     store::WriteResult result = store::SaveGroupNames(dataRoot_, groups_);
-    if (onShutDown)
-        onShutDown();
+    Q_EMIT shutDownFinished();
     return result;
 }
 
@@ -113,14 +113,19 @@ void AddressBook::SelectGroup(int n)
     RefreshCounts();
     Q_EMIT groupSelected(n);
     Q_EMIT selectionChanged(-1);
-    if (sortedView_ && resortHook) {
-        resortHook();
+    if (resorts()) {
+        Q_EMIT resortRequested();
         // The sorted view is built by opening the group's entries one after another, so the
         // editor ends empty and tied to none, as after every build: an entry of the group left
         // behind stays on screen only in the plain list.
         if (!fileG_.isEmpty())
-            ClearEntry();
+            clearEntry();
     }
+}
+
+bool AddressBook::resorts() const
+{
+    return sortedView() && isSignalConnected(QMetaMethod::fromSignal(&AddressBook::resortRequested));
 }
 
 void AddressBook::RefreshCounts()
@@ -139,11 +144,21 @@ void AddressBook::RefreshCounts()
     Q_EMIT countsChanged(labelInfo_);
 }
 
+void AddressBook::showSortedView(const listops::SortedView &sorted)
+{
+    listState_.show(sorted);
+    sortedViewShown();
+}
+
 void AddressBook::setSortedView(bool on, const QStringList &listNarabi, const QStringList &listTmp)
 {
-    sortedView_ = on;
-    listNarabi_ = on ? listNarabi : QStringList();
-    listTmp_ = on ? listTmp : QStringList();
+    listState_.setRows(on, listNarabi, listTmp);
+    sortedViewShown();
+}
+
+void AddressBook::sortedViewShown()
+{
+    const bool on = sortedView();
     selected_ = -1;
     Q_EMIT sortedViewChanged(on);
     Q_EMIT listChanged();
@@ -190,8 +205,7 @@ void AddressBook::OpenListEntry(const QString &entry)
     LoadEditorRecord(path);
     if (busy())
         return;
-    if (addHistory)
-        addHistory(entry, currentGroup());
+    Q_EMIT entryOpened(entry, currentGroup());
 }
 
 void AddressBook::beginBusy()
@@ -369,13 +383,11 @@ bool AddressBook::settleUnmappable(const QString &unmappable)
     if (prompter_.message(Icon::Question, caption_, unmappableQuestionText(unmappable), Buttons::YesNo) != Answer::Yes)
         return false;
     // The editor shows what the file will hold.
-    const bool suspended = writeSuspended_;
-    writeSuspended_ = true;
+    const WriteSuspension quiet(*this);
     for (int i = 0; i < store::RecordFieldCount; ++i)
         setFieldQuietly(i, replacedByQuestionMarks(editor_[i], unmappable));
     setHonorificQuietly(0, replacedByQuestionMarks(editor_.honorific1, unmappable));
     setHonorificQuietly(1, replacedByQuestionMarks(editor_.honorific2, unmappable));
-    writeSuspended_ = suspended;
     return true;
 }
 
@@ -415,7 +427,7 @@ void AddressBook::ClearEditor()
     writeSuspended_ = false;
 }
 
-void AddressBook::ClearEntry()
+void AddressBook::clearEntry()
 {
     currentRecordPath_.clear();
     ClearEditor();
@@ -500,8 +512,8 @@ void AddressBook::SaveEntry()
     Q_EMIT focusListRequested();
 
     BusyScope hourglass(*this);
-    if (sortedView_ && resortHook)
-        resortHook();
+    if (resorts())
+        Q_EMIT resortRequested();
     selectEntryText(target);
 }
 
@@ -522,7 +534,7 @@ void AddressBook::DeleteEntry()
         Answer::Yes)
         return;
 
-    const bool fileView = !sortedView_;
+    const bool fileView = !sortedView();
     if (fileView)
         beginBusy();
     if (!QFile::remove(path)) {
@@ -534,8 +546,7 @@ void AddressBook::DeleteEntry()
         RefreshCounts();
         return;
     }
-    if (removeHistory)
-        removeHistory(entry);
+    Q_EMIT entryDeleted(entry);
     // The picture shown is the deleted entry's own only while the editor is tied to it; the
     // picture of an entry that stays is never deleted.
     const bool tiedToDeleted = currentRecordPath_ == path;
@@ -545,12 +556,8 @@ void AddressBook::DeleteEntry()
     recordFileReplaced(path);
 
     fileG_ = store::ListGroupFolder(groupFolder_);
-    if (!fileView) {
-        if (index < listNarabi_.size())
-            listNarabi_.removeAt(index);
-        if (index < listTmp_.size())
-            listTmp_.removeAt(index);
-    }
+    if (!fileView)
+        listState_.removeRow(index);
     selected_ = -1;
     Q_EMIT listChanged();
     const QStringList &list = shownList();

@@ -3,14 +3,15 @@
 // of the current group, the sorted view, the selection, the record editor and the busy state.
 // The main window renders this state and forwards the user's events; tests drive it directly.
 #include "addressbook/fieldnames.h"
+#include "addressbook/liststate.h"
 #include "store/groupnames.h"
 #include "store/record.h"
 #include "store/textfile.h"
 
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace platform {
 class Prompter;
@@ -62,8 +63,6 @@ public:
     // Saves the group names with the selected group and tells how that went; the window saves
     // the settings after it. Nothing else is saved on the way out.
     store::WriteResult shutDown();
-    // Runs after the group names are saved at shut-down (the settings join here).
-    std::function<void()> onShutDown;
 
     // --- groups and the record list --------------------------------------------------------
     const store::GroupList &groups() const { return groups_; }
@@ -81,16 +80,21 @@ public:
     void RefreshCounts();
     const QString &labelInfo() const { return labelInfo_; }
 
-    // The sorted view (ListNarabi with its hidden companion ListTmp). Filled by the sort.
-    bool sortedView() const { return sortedView_; }
+    // The sorted view (ListNarabi with its hidden companion ListTmp, the sort choice and the
+    // item's caption) is held here once; the list operations build it and everyone asks. The
+    // sort items and the source of the choice shown now are set on listState() itself.
+    const ListState &listState() const { return listState_; }
+    ListState &listState() { return listState_; }
+    bool sortedView() const { return listState_.sortedOn(); }
+    // Shows a sorted view built by the sort, with its choice.
+    void showSortedView(const listops::SortedView &sorted);
+    // Switches the sorted view on with these rows (the choice and caption staying) or off.
     void setSortedView(bool on, const QStringList &listNarabi = {}, const QStringList &listTmp = {});
-    QStringList &listNarabi() { return listNarabi_; }
-    QStringList &listTmp() { return listTmp_; }
-    // Re-sorts the current group the same way (the sort's run action); set by the sort.
-    std::function<void()> resortHook;
+    const QStringList &listNarabi() const { return listState_.names(); }
+    const QStringList &listTmp() const { return listState_.keyRows(); }
 
     // The list the user sees: ListNarabi while the sorted view is on, else FileG.
-    const QStringList &shownList() const { return sortedView_ ? listNarabi_ : fileG_; }
+    const QStringList &shownList() const { return sortedView() ? listState_.names() : fileG_; }
     int selectedIndex() const { return selected_; }
     QString selectedEntry() const;
     // Selecting an entry by code opens it, as a click does. -1 selects nothing.
@@ -101,14 +105,8 @@ public:
     // busy. An entry whose file is gone changes nothing.
     void OpenListEntry(const QString &entry);
 
-    // The history: an opened entry is recorded, a deleted one removed. Set by the history.
-    std::function<void(const QString &entry, int group)> addHistory;
-    std::function<void(const QString &entry)> removeHistory;
-    // A history line a family program asked for: put on top and opened. Set by the history.
-    std::function<void(const QString &line)> openReceivedLine;
-    // A double click on an entry toggles its mark; set by the check mark operations.
-    std::function<void(int index)> toggleMarkHook;
-    void toggleMark(int index) { if (toggleMarkHook) toggleMarkHook(index); }
+    // A double click on an entry asks for its mark to be toggled (markToggleRequested).
+    void toggleMark(int index) { Q_EMIT markToggleRequested(index); }
 
     // --- busy state (the hourglass) -------------------------------------------------------
     bool busy() const { return busy_ > 0; }
@@ -145,6 +143,15 @@ public:
     void untie();
     bool writeSuspended() const { return writeSuspended_; }
     void setWriteSuspended(bool on) { writeSuspended_ = on; }
+    // Holds automatic writes back for its lifetime (the editor filled by code); the state before
+    // comes back after.
+    class WriteSuspension
+    {
+    public:
+        explicit WriteSuspension(AddressBook &book) : rollback_(book.writeSuspended_, true) {}
+    private:
+        QScopedValueRollback<bool> rollback_;
+    };
     bool autoSave() const { return autoSave_; }
     // Auto-save is a setting (the settings panel's box is its inverse); no message here.
     void setAutoSave(bool on) { autoSave_ = on; }
@@ -161,7 +168,7 @@ public:
     bool WriteEditorRecord();
     void ClearEditor();
     // The "クリア" button: unties the editor, then empties it.
-    void ClearEntry();
+    void clearEntry();
     void SaveEntry();
     void DeleteEntry();
     void CopyEntryToClipboard();
@@ -184,6 +191,18 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     void sidePanelsHideRequested();
     void focusListRequested();
+    // The history follows these: an entry opened by the user (not while busy) is recorded, a
+    // deleted one removed, and a line a family program sent is put on top and opened.
+    void entryOpened(const QString &entry, int group);
+    void entryDeleted(const QString &entry);
+    void historyLineReceived(const QString &line);
+    // A double click on an entry of the shown list: the check mark operations toggle it.
+    void markToggleRequested(int index);
+    // The sorted view must be built again for the group's entries (a group switch, a save).
+    // The book asks only while someone builds it; without one the view stays as it is.
+    void resortRequested();
+    // The group names have been saved at shut-down.
+    void shutDownFinished();
 
 private:
     void setFieldQuietly(int i, const QString &text);
@@ -201,6 +220,10 @@ private:
     // an automatic write can tell whether another program replaced it meanwhile.
     void stampTiedFile();
     void setSelected(int index);
+    // Whether the sorted view is on and someone sorts it again when asked.
+    bool resorts() const;
+    // After the sorted view changed: nothing selected, the lists shown anew.
+    void sortedViewShown();
 
     platform::Prompter &prompter_;
     platform::Desktop &desktop_;
@@ -213,9 +236,7 @@ private:
     QString groupFolder_;
     QStringList fileG_;
     QString labelInfo_;
-    bool sortedView_ = false;
-    QStringList listNarabi_;
-    QStringList listTmp_;
+    ListState listState_;
     int selected_ = -1;
 
     int busy_ = 0;

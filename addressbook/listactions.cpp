@@ -9,27 +9,21 @@ using listops::GroupView;
 
 ListActions::ListActions(AddressBook &book, QObject *parent) : QObject(parent), book_(book)
 {
-    book_.addHistory = [this](const QString &entry, int group) {
-        history_.AddHistory(entry, group, groupName(group), false);
-        Q_EMIT historyChanged();
-    };
-    book_.removeHistory = [this](const QString &entry) {
-        const int group = book_.currentGroup();
-        history_.AddHistory(entry, group, groupName(group), true);
-        Q_EMIT historyChanged();
-    };
-    book_.toggleMarkHook = [this](int) { toggleCheck(); };
-    book_.openReceivedLine = [this](const QString &line) { openReceivedLine(line); };
-    book_.resortHook = [this] { resort(); };
+    connect(&book_, &AddressBook::entryOpened, this,
+            [this](const QString &entry, int group) { recordHistory(entry, group, false); });
+    connect(&book_, &AddressBook::entryDeleted, this,
+            [this](const QString &entry) { recordHistory(entry, book_.currentGroup(), true); });
+    connect(&book_, &AddressBook::markToggleRequested, this, [this] { toggleCheck(); });
+    connect(&book_, &AddressBook::historyLineReceived, this, &ListActions::openReceivedLine);
+    connect(&book_, &AddressBook::resortRequested, this, &ListActions::resort);
 }
 
-ListActions::~ListActions()
+ListActions::~ListActions() = default;
+
+void ListActions::recordHistory(const QString &entry, int group, bool deleted)
 {
-    book_.addHistory = nullptr;
-    book_.removeHistory = nullptr;
-    book_.toggleMarkHook = nullptr;
-    book_.openReceivedLine = nullptr;
-    book_.resortHook = nullptr;
+    history_.AddHistory(entry, group, groupName(group), deleted);
+    Q_EMIT historyChanged();
 }
 
 QString ListActions::groupName(int group) const
@@ -43,24 +37,14 @@ GroupView ListActions::view() const
     v.dataRoot = book_.dataRoot();
     v.group = book_.currentGroup();
     v.fileG = book_.fileG();
-    if (book_.sortedView()) {
-        listops::SortedView sorted;
-        sorted.choice = sortChoice_;
-        sorted.itemText = sortItemText_;
-        sorted.keyRows = book_.listTmp();
-        sorted.names = book_.listNarabi();
-        v.sorted = std::move(sorted);
-    }
+    v.sorted = book_.listState().sorted();
     return v;
 }
 
 GroupView ListActions::viewForRebuild() const
 {
     GroupView v = view();
-    if (v.sorted && sortChoiceNow) {
-        v.sorted->choice = sortChoiceNow();
-        v.sorted->itemText = sortItems_.value(v.sorted->choice.item, v.sorted->itemText);
-    }
+    v.sorted = book_.listState().forRebuild();
     return v;
 }
 
@@ -86,17 +70,19 @@ listops::GroupSnapshot ListActions::snapshot() const
     return {book_.dataRoot(), book_.currentGroup(), book_.fileG()};
 }
 
+void ListActions::setSortItems(const QStringList &items)
+{
+    book_.listState().setSortItems(items);
+}
+
 QString ListActions::sortLabel() const
 {
-    return book_.sortedView() ? listops::sortLabelText(sortItemText_, sortChoice_) : QString();
+    return book_.listState().label();
 }
 
 void ListActions::showSortedRows(const listops::SortedView &sorted)
 {
-    sortChoice_ = sorted.choice;
-    // The item is named as ComboNarabi names it now (the item names may have changed).
-    sortItemText_ = sortItems_.value(sorted.choice.item, sorted.itemText);
-    book_.setSortedView(true, sorted.names, sorted.keyRows);
+    book_.showSortedView(sorted);
     Q_EMIT sortLabelChanged(sortLabel());
 }
 
@@ -104,7 +90,7 @@ void ListActions::apply(const GroupView &v)
 {
     if (v.sorted) {
         // Unchanged rows stay as they are, with their selection.
-        if (!book_.sortedView() || book_.listNarabi() != v.sorted->names || book_.listTmp() != v.sorted->keyRows)
+        if (!book_.listState().shows(*v.sorted))
             showSortedRows(*v.sorted);
     } else if (book_.sortedView()) {
         book_.setSortedView(false);
@@ -119,7 +105,7 @@ bool ListActions::afterRebuild()
     // as a build from the sort panel does.
     if (!book_.sortedView() || book_.fileG().isEmpty())
         return false;
-    book_.ClearEntry();
+    book_.clearEntry();
     return true;
 }
 
@@ -204,7 +190,7 @@ listops::SortOutcome ListActions::buildSortedView(const SortRun &run)
     showSortedRows(*v.sorted);
     if (out.clearEditor()) {
         // The entries were read one after another: the editor ends empty and tied to none.
-        book_.ClearEntry();
+        book_.clearEntry();
         Q_EMIT book_.focusListRequested();
     }
     return out;
@@ -248,14 +234,7 @@ void ListActions::resort()
 listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroups)
 {
     // The hourglass shows until a match is selected (so it enters the history) or the run ends.
-    book_.beginBusy();
-    bool busy = true;
-    auto endBusy = [&] {
-        if (busy) {
-            busy = false;
-            book_.endBusy();
-        }
-    };
+    std::optional<AddressBook::BusyScope> busy(std::in_place, book_);
     // The groups it moves through are sorted as the panel shows the sort now.
     const listops::SearchOutcome out = listops::KeywordSearch(
         viewForRebuild(), book_.selectedIndex(), int(book_.groups().names.size()), keyword, allGroups, book_.prompter(),
@@ -267,11 +246,10 @@ listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroup
                 adopt_.reset();
             }
             if (end.status == listops::SearchOutcome::Status::Found) {
-                endBusy();
+                busy.reset();
                 book_.selectEntry(end.index);
             }
         });
-    endBusy();
     return out;
 }
 
@@ -324,11 +302,9 @@ void ListActions::honorificChangeFinished(bool openedAny, const QString &editorP
     // The last entry of the run stays tied to the editor, its fields cleared; the boxes show
     // what its file now holds. Nothing is written here.
     book_.setCurrentRecordPath(editorPath);
-    const bool suspended = book_.writeSuspended();
-    book_.setWriteSuspended(true);
+    const AddressBook::WriteSuspension quiet(book_);
     book_.setHonorific(0, honorific1);
     book_.setHonorific(1, honorific2);
-    book_.setWriteSuspended(suspended);
 }
 
 listops::BulkOutcome ListActions::bulkCopy(int targetGroup, listops::BulkOption option)

@@ -3,7 +3,8 @@
 // group operations and the honorific bulk change, each applied to the book's state and followed
 // by what the window must show (the lists, the counts, the sorted view, the editor, the focus).
 // No widgets here: the panels hand their runs in as functions, and the window follows the
-// signals below and the book's own.
+// signals below and the book's own. The sorted view and its sort choice are the book's
+// (AddressBook::listState()); this builds them and asks for them.
 #include "listops/groupops.h"
 #include "listops/history.h"
 #include "listops/honorifics.h"
@@ -26,8 +27,9 @@ class ListActions : public QObject
 {
     Q_OBJECT
 public:
-    // Takes over the book's hooks: the history (addHistory, removeHistory), the double click
-    // (toggleMarkHook) and the re-sort after a group switch or a save (resortHook).
+    // Follows the book's requests: the history (entryOpened, entryDeleted, historyLineReceived),
+    // the double click (markToggleRequested) and the re-sort after a group switch or a save
+    // (resortRequested).
     explicit ListActions(AddressBook &book, QObject *parent = nullptr);
     ~ListActions() override;
 
@@ -35,19 +37,13 @@ public:
 
     // --- the state the list operations work on ---------------------------------------------
     // The current group's lists as the book holds them (FileG, and ListNarabi with ListTmp and
-    // the sort choice while the sorted view is on).
+    // the sort choice while the sorted view is on), handed to a run.
     listops::GroupView view() const;
     // What the panels take when their button is pressed.
     listops::GroupSnapshot snapshot() const;
-    // The entries of ComboNarabi, so a rebuilt view names its item as the list now does.
-    void setSortItems(const QStringList &items) { sortItems_ = items; }
-    // The sort item and key kind the sort panel shows now. A rebuild of the sorted view (after
-    // a group switch, a refresh or a check run) takes them at that moment, so the list, its
-    // caption and what the settings keep at exit agree. Without it the view keeps its own.
-    std::function<listops::SortChoice()> sortChoiceNow;
-    // The choice the sorted view was built with (meaningful while it is on).
-    const listops::SortChoice &sortChoice() const { return sortChoice_; }
-    // LabelNarabi's caption while the sorted view is on, else empty.
+    // The entries of ComboNarabi, kept by the book's list state.
+    void setSortItems(const QStringList &items);
+    // LabelNarabi's caption while the sorted view is on, else empty (the list state's).
     QString sortLabel() const;
 
     // --- marks -----------------------------------------------------------------------------
@@ -125,16 +121,15 @@ private:
     // After a check run or a refresh rebuilt the sorted view of a non-empty group: the editor
     // is emptied and untied (true), as after a build; the caller focuses the sorted list.
     bool afterRebuild();
-    // view() with the sort choice of the panel now, for runs that rebuild the sorted view.
+    // view() with the sort choice shown now, for runs that rebuild the sorted view.
     listops::GroupView viewForRebuild() const;
+    // The history's record of an opened or deleted entry.
+    void recordHistory(const QString &entry, int group, bool deleted);
     QString entryPath(int group, const QString &name) const;
     QString groupName(int group) const;
 
     AddressBook &book_;
     listops::History history_;
-    listops::SortChoice sortChoice_;
-    QString sortItemText_;
-    QStringList sortItems_;
     // The lists a search already read for the group it moves to; the group switch takes them.
     std::optional<listops::GroupView> adopt_;
     // The group's lists handed to OpenHistoryEntry.

@@ -5,13 +5,12 @@
 //   `grep -rlF` with the same keyword over the same folder (LC_ALL=C), started from here.
 // Every figure is wall-clock time (grep runs in a child process).
 #include "bench/datagen.h"
+#include "bench/silentdoubles.h"
 #include "listops/keyword.h"
 #include "listops/marks.h"
 #include "listops/search.h"
 #include "listops/searchreader.h"
 #include "listops/sort.h"
-#include "platform/desktop.h"
-#include "platform/prompter.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
 
@@ -32,32 +31,8 @@ constexpr int kGroups = 60;
 constexpr int kPerGroup = 1000;
 const QString kNoMatch = QStringLiteral("zqxjv");
 
-class SilentPrompter : public platform::Prompter
-{
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override
-    {
-        ++messages;
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    int messages = 0;
-};
-
-class SilentDesktop : public platform::Desktop
-{
-public:
-    bool openWithDefaultHandler(const QString &) override { return false; }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void beep() override {}
-    bool windowExists(const QString &) override { return false; }
-    bool bringWindowToFront(const QString &) override { return false; }
-    bool signalWindow(const QString &, const QByteArray &) override { return false; }
-};
+using benchdata::SilentDesktop;
+using benchdata::SilentPrompter;
 
 // One group of 10,000 entries (group 0 of its own data folder).
 struct BigGroup

@@ -55,11 +55,11 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
                            static_cast<QWidget *>(honorifics_), static_cast<QWidget *>(conditional_)})
         window_.addSidePanel(panel);
 
-    search_ = window_.findChild<QLineEdit *>(QStringLiteral("TextKensaku"));
-    allGroups_ = window_.findChild<QCheckBox *>(QStringLiteral("CheckAllGro"));
-    history_ = window_.findChild<QComboBox *>(QStringLiteral("ComboRireki"));
-    labelInfo_ = window_.findChild<QLabel *>(QStringLiteral("LabelInfo"));
-    labelNarabi_ = window_.findChild<QLabel *>(QStringLiteral("LabelNarabi"));
+    search_ = window_.searchBox();
+    allGroups_ = window_.allGroupsBox();
+    history_ = window_.historyBox();
+    labelInfo_ = window_.countsLabel();
+    labelNarabi_ = window_.sortedViewLabel();
 
     // --- the menus and the toolbar ------------------------------------------------------------
     connect(&window_, &MainWindow::checkMenuItemChosen, this, [this](int item) {
@@ -112,80 +112,80 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
     connect(&window_, &MainWindow::fieldItemNamesChanged, this, [this](const QStringList &names) {
         const QStringList sortItems = SortItemEntries(names);
         sort_->setItems(sortItems);
-        actions_.setSortItems(sortItems);
+        book_.listState().setSortItems(sortItems);
         conditional_->setItems(SearchCheckEntries(names));
     });
 
     // --- the sort state kept in the settings ---------------------------------------------------
-    window_.selectSortKind = [this](int kind) {
-        if (kind == 0 || kind == 1)
-            sort_->setChoice({sort_->choice().item, kind == 0 ? listops::KeyKind::Number : listops::KeyKind::Text});
-    };
-    window_.restoreSortedView = [this](std::optional<int> item) {
-        if (item)
-            sort_->setChoice({*item, sort_->choice().kind});
-        // The second entry and then the first: the selection changes and the first entry opens.
-        book_.selectEntry(1);
-        book_.selectEntry(0);
-        buildSortedView();
-    };
-    actions_.sortChoiceNow = [this] { return sort_->choice(); };
-    window_.sortKindForSettings = [this] { return sort_->choice().kind == listops::KeyKind::Number ? 0 : 1; };
-    window_.sortItemForSettings = [this]() -> std::optional<int> {
-        if (!book_.sortedView())
-            return std::nullopt;
-        return sort_->choice().item;
-    };
+    connect(&window_, &MainWindow::sortKindLoaded, this, &ListWiring::selectSortKind);
+    connect(&window_, &MainWindow::sortedViewRestoreRequested, this, &ListWiring::restoreSortedView);
+    book_.listState().setChoiceSource(this);
+    window_.setSortSettingsSource(this);
 
     // --- the sorted view's labels --------------------------------------------------------------
-    if (labelNarabi_) {
-        setTextColour(labelNarabi_, QPalette::WindowText, listops::ui::sortedViewTextColor());
-        labelNarabi_->hide();
-    }
+    setTextColour(labelNarabi_, QPalette::WindowText, listops::ui::sortedViewTextColor());
+    labelNarabi_->hide();
     setTextColour(window_.sortedList(), QPalette::Text, listops::ui::sortedViewTextColor());
     showSortedState(book_.sortedView());
     connect(&book_, &AddressBook::sortedViewChanged, this, &ListWiring::showSortedState);
-    connect(&actions_, &ListActions::sortLabelChanged, this, [this](const QString &text) {
-        if (labelNarabi_)
-            labelNarabi_->setText(text);
-    });
+    connect(&actions_, &ListActions::sortLabelChanged, labelNarabi_, &QLabel::setText);
 
     // --- search and history --------------------------------------------------------------------
-    if (search_) {
-        connect(search_, &QLineEdit::returnPressed, this, &ListWiring::runSearch);
-        search_->installEventFilter(this);
-    }
-    if (allGroups_)
-        connect(allGroups_, &QCheckBox::clicked, this, [this] {
-            if (search_)
-                search_->setFocus(Qt::OtherFocusReason);
-        });
+    connect(search_, &QLineEdit::returnPressed, this, &ListWiring::runSearch);
+    search_->installEventFilter(this);
+    connect(allGroups_, &QCheckBox::clicked, this, [this] { search_->setFocus(Qt::OtherFocusReason); });
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window_);
     find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, &ListWiring::focusSearchBox);
+    connect(find, &QShortcut::activated, &window_, &MainWindow::focusSearchBox);
 
-    if (history_) {
-        connect(history_, &QComboBox::activated, this,
-                [this](int index) { actions_.openHistoryLine(history_->itemText(index)); });
-        connect(&actions_, &ListActions::historyChanged, this, &ListWiring::showHistory);
-    }
+    connect(history_, &QComboBox::activated, this,
+            [this](int index) { actions_.openHistoryLine(history_->itemText(index)); });
+    connect(&actions_, &ListActions::historyChanged, this, &ListWiring::showHistory);
 }
 
 ListWiring::~ListWiring()
 {
-    actions_.sortChoiceNow = nullptr;
-    window_.selectSortKind = nullptr;
-    window_.restoreSortedView = nullptr;
-    window_.sortKindForSettings = nullptr;
-    window_.sortItemForSettings = nullptr;
+    book_.listState().setChoiceSource(nullptr);
+    window_.setSortSettingsSource(nullptr);
+}
+
+void ListWiring::selectSortKind(int kind)
+{
+    if (kind == 0 || kind == 1)
+        sort_->setChoice({sort_->choice().item, kind == 0 ? listops::KeyKind::Number : listops::KeyKind::Text});
+}
+
+void ListWiring::restoreSortedView(std::optional<int> item)
+{
+    if (item)
+        sort_->setChoice({*item, sort_->choice().kind});
+    // The second entry and then the first: the selection changes and the first entry opens.
+    book_.selectEntry(1);
+    book_.selectEntry(0);
+    buildSortedView();
+}
+
+listops::SortChoice ListWiring::currentSortChoice() const
+{
+    return sort_->choice();
+}
+
+int ListWiring::sortKindForSettings() const
+{
+    return sort_->choice().kind == listops::KeyKind::Number ? 0 : 1;
+}
+
+std::optional<int> ListWiring::sortItemForSettings() const
+{
+    if (!book_.sortedView())
+        return std::nullopt;
+    return sort_->choice().item;
 }
 
 void ListWiring::showSortedState(bool on)
 {
-    if (labelInfo_)
-        setTextColour(labelInfo_, QPalette::WindowText, listops::ui::labelInfoColor(on));
-    if (labelNarabi_)
-        labelNarabi_->setVisible(on);
+    setTextColour(labelInfo_, QPalette::WindowText, listops::ui::labelInfoColor(on));
+    labelNarabi_->setVisible(on);
 }
 
 void ListWiring::showHistory()
@@ -204,23 +204,13 @@ void ListWiring::buildSortedView()
 
 void ListWiring::runSearch()
 {
-    if (!search_)
-        return;
     // The box shows the keyword with its ideographic spaces as blanks before the run starts.
     const QString typed = search_->text();
     const QString keyword = listops::normalizeKeyword(typed);
     if (keyword != typed)
         search_->setText(keyword);
-    actions_.search(keyword, allGroups_ && allGroups_->isChecked());
+    actions_.search(keyword, allGroups_->isChecked());
     search_->setFocus(Qt::OtherFocusReason);
-}
-
-void ListWiring::focusSearchBox()
-{
-    if (!search_)
-        return;
-    search_->setFocus(Qt::ShortcutFocusReason);
-    search_->selectAll();
 }
 
 bool ListWiring::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,11 @@
 // The list operations on the main window: the six side panels (bulk copy, bulk delete, group
 // name, sort, honorifics, conditional check), the search box, the history box, the check and
 // group menus, the sorted view's labels, and the sort state kept in the settings. The work is
-// ListActions'; this only connects the window's controls to it.
+// ListActions'; this only connects the window's controls to it, and answers for the sort panel
+// what choice it shows (to the book's list state) and what the settings keep (to the window).
+#include "addressbook/liststate.h"
+#include "addressbook/ui/sortsettings.h"
+
 #include <QObject>
 
 class QCheckBox;
@@ -28,7 +32,7 @@ namespace addressbook::ui {
 
 class MainWindow;
 
-class ListWiring : public QObject
+class ListWiring : public QObject, private SortChoiceSource, private SortSettingsSource
 {
     Q_OBJECT
 public:
@@ -47,9 +51,6 @@ public:
 
     // Enter in TextKensaku and button 15: the keyword search, then the focus back in the box.
     void runSearch();
-    // Ctrl+F (also as a key signal of a sibling program): the search box takes the focus with
-    // its whole text selected.
-    void focusSearchBox();
     // The sort panel's "実行" (also the sort restored at start-up).
     void buildSortedView();
 
@@ -59,6 +60,12 @@ protected:
 private:
     void showHistory();
     void showSortedState(bool on);
+    // The sort state the settings keep: OptionNarabi at start-up, the sorted view restored.
+    void selectSortKind(int kind);
+    void restoreSortedView(std::optional<int> item);
+    listops::SortChoice currentSortChoice() const override;
+    int sortKindForSettings() const override;
+    std::optional<int> sortItemForSettings() const override;
 
     MainWindow &window_;
     AddressBook &book_;

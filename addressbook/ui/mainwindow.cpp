@@ -32,10 +32,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace addressbook::ui {
@@ -308,7 +310,7 @@ void MainWindow::buildControls()
     bodyField(store::Mail, d::FieldLeft, 1920, d::FieldWidth, 270);
     bodyField(store::Url, d::FieldLeft, 2280, d::FieldWidth, 270);
     makeLabel(picture1_, QStringLiteral("Label1_11"), QStringLiteral("メ　モ 1"), d::LabelLeft, d::Memo1Top);
-    makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), d::LabelLeft, d::Memo2Top);
+    memo2Label_ = makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), d::LabelLeft, d::Memo2Top);
     for (int field : {int(store::Memo1), int(store::Memo2)}) {
         auto *memo = new MemoEdit(field, picture1_);
         if (field == store::Memo1)
@@ -324,6 +326,7 @@ void MainWindow::buildControls()
         label->setObjectName(QStringLiteral("Label1_") + QString::number(n));
         label->setText(designNames.value(field));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        itemLabels_[size_t(field)] = label;
         place(label, d::LabelLeft, d::dataRowTop(field), d::DataLabelWidth, d::DataRowHeight);
         bodyField(n - 3, d::FieldLeft, d::dataRowTop(field), d::FieldWidth, d::DataRowHeight);
     }
@@ -363,29 +366,26 @@ void MainWindow::buildMenus()
     // Pop-up menus only: they never stand in a menu bar.
     menuGroup_ = new QMenu(QStringLiteral("グループ"), this);
     menuGroup_->setObjectName(QStringLiteral("menuGroup"));
-    const std::pair<const char16_t *, const char16_t *> groupItems[] = {
-        {u"mGroA_1", u"並べ替え"}, {u"mGroA_2", u"敬称"}, {nullptr, nullptr},
-        {u"mGro_0", u"グループ名称変更"}, {u"mGro_1", u"他グループへ一括コピー"},
-        {u"mGro_2", u"グループ内一括削除"}, {u"mGro_3", u"最新の情報に更新"},
+    auto addItem = [](QMenu *menu, const QString &name, const char16_t *text) {
+        QAction *a = menu->addAction(QString::fromUtf16(text));
+        a->setObjectName(name);
+        return a;
     };
-    for (const auto &[name, text] : groupItems) {
-        if (!name) {
-            menuGroup_->addSeparator();
-            continue;
-        }
-        QAction *a = menuGroup_->addAction(QString::fromUtf16(text));
-        a->setObjectName(QString::fromUtf16(name));
-    }
-    auto action = [](QMenu *menu, const QString &name) { return menu->findChild<QAction *>(name); };
-    connect(action(menuGroup_, QStringLiteral("mGroA_1")), &QAction::triggered, this, [this] {
+    QAction *sortItem = addItem(menuGroup_, QStringLiteral("mGroA_1"), u"並べ替え");
+    QAction *honorificItem = addItem(menuGroup_, QStringLiteral("mGroA_2"), u"敬称");
+    menuGroup_->addSeparator();
+    const char16_t *groupTexts[] = {u"グループ名称変更", u"他グループへ一括コピー", u"グループ内一括削除",
+                                    u"最新の情報に更新"};
+    std::array<QAction *, 4> groupItems{};
+    for (int n = 0; n <= 3; ++n)
+        groupItems[size_t(n)] = addItem(menuGroup_, QStringLiteral("mGro_") + QString::number(n), groupTexts[n]);
+    connect(sortItem, &QAction::triggered, this, [this] {
         hideSidePanels();
         Q_EMIT sortPanelRequested();
     });
-    connect(action(menuGroup_, QStringLiteral("mGroA_2")), &QAction::triggered, this,
-            [this] { Q_EMIT honorificPanelRequested(); });
+    connect(honorificItem, &QAction::triggered, this, [this] { Q_EMIT honorificPanelRequested(); });
     for (int n = 0; n <= 3; ++n)
-        connect(action(menuGroup_, QStringLiteral("mGro_") + QString::number(n)), &QAction::triggered, this,
-                [this, n] { Q_EMIT groupOperationRequested(n); });
+        connect(groupItems[size_t(n)], &QAction::triggered, this, [this, n] { Q_EMIT groupOperationRequested(n); });
 
     menuCheck_ = new QMenu(QStringLiteral("チェックメニュー"), this);
     menuCheck_->setObjectName(QStringLiteral("menuCheck"));
@@ -394,21 +394,20 @@ void MainWindow::buildMenus()
     };
     int n = 1;
     for (const auto &[name, text] : checkItems) {
-        QAction *a = menuCheck_->addAction(QString::fromUtf16(text));
-        a->setObjectName(QString::fromUtf16(name));
+        QAction *a = addItem(menuCheck_, QString::fromUtf16(name), text);
         connect(a, &QAction::triggered, this, [this, item = n] { Q_EMIT checkMenuItemChosen(item); });
         ++n;
     }
 
     // An item is offered once its operation is connected.
-    connect(menuGroup_, &QMenu::aboutToShow, this, [this, action] {
+    connect(menuGroup_, &QMenu::aboutToShow, this, [this, sortItem, honorificItem, groupItems] {
         const bool sort = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::sortPanelRequested));
         const bool honorifics = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::honorificPanelRequested));
         const bool group = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::groupOperationRequested));
-        action(menuGroup_, QStringLiteral("mGroA_1"))->setEnabled(sort);
-        action(menuGroup_, QStringLiteral("mGroA_2"))->setEnabled(honorifics);
-        for (int i = 0; i <= 3; ++i)
-            action(menuGroup_, QStringLiteral("mGro_") + QString::number(i))->setEnabled(group);
+        sortItem->setEnabled(sort);
+        honorificItem->setEnabled(honorifics);
+        for (QAction *item : groupItems)
+            item->setEnabled(group);
     });
     connect(menuCheck_, &QMenu::aboutToShow, this, [this] {
         const bool wired = isSignalConnected(QMetaMethod::fromSignal(&MainWindow::checkMenuItemChosen));
@@ -478,11 +477,10 @@ void MainWindow::registerHover()
 void MainWindow::connectBook()
 {
     connect(&book_, &AddressBook::groupsChanged, this, [this] {
-        syncing_ = true;
+        const QScopedValueRollback sync(syncing_, true);
         comboG_->clear();
         comboG_->addItems(book_.groups().names);
         comboG_->setCurrentIndex(book_.currentGroup());
-        syncing_ = false;
     });
     connect(&book_, &AddressBook::groupSelected, this, [this](int n) {
         if (comboG_->currentIndex() != n)
@@ -504,9 +502,8 @@ void MainWindow::connectBook()
     connect(&book_, &AddressBook::honorificChanged, this, [this](int k) {
         QComboBox *box = honorific_[size_t(k)];
         if (box->currentText() != book_.honorific(k)) {
-            syncing_ = true;
+            const QScopedValueRollback sync(syncing_, true);
             box->setEditText(book_.honorific(k));
-            syncing_ = false;
         }
     });
     connect(&book_, &AddressBook::busyChanged, this, [](bool busy) {
@@ -536,7 +533,7 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
         break;
     case 11: showPrintMenu(); break;
     case 8:
-        book_.ClearEntry();
+        book_.clearEntry();
         fields_[store::Name1]->setFocus();
         break;
     case 9: book_.CopyEntryToClipboard(); break;
@@ -561,6 +558,12 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
     default: break; // 3, 12, 61, 21, 22, 27: the links connect to commandOpReleased
     }
     Q_EMIT commandOpReleased(index, button);
+}
+
+void MainWindow::focusSearchBox()
+{
+    textKensaku_->setFocus(Qt::ShortcutFocusReason);
+    textKensaku_->selectAll();
 }
 
 void MainWindow::hideHoverHighlight()
@@ -624,9 +627,6 @@ void MainWindow::hideSidePanels()
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
         if (panel)
             panel->hide();
-    for (int n = 1; n <= 6; ++n)
-        if (auto *panel = findChild<QWidget *>(QStringLiteral("PictureGSubMenu_") + QString::number(n)))
-            panel->hide();
 }
 
 void MainWindow::showGroupMenu(const QPoint &globalPos)
@@ -684,8 +684,10 @@ void MainWindow::hideCalendarPanel()
 
 QLabel *MainWindow::dataLabel(int labelIndex) const
 {
-    return picture1_->findChild<QLabel *>(QStringLiteral("Label1_") + QString::number(labelIndex),
-                                          Qt::FindDirectChildrenOnly);
+    if (labelIndex == kMemo2Label)
+        return memo2Label_;
+    const int field = FieldItemNames::fieldOfLabel(labelIndex);
+    return field >= 0 ? itemLabels_[size_t(field)] : nullptr;
 }
 
 QStringList MainWindow::fieldItemNames() const
@@ -744,16 +746,16 @@ void MainWindow::setHonorificList(const QStringList &entries, bool textToFirst)
 {
     for (int k = 0; k < 2; ++k) {
         QComboBox *box = honorific_[size_t(k)];
-        syncing_ = true;
-        box->clear();
-        box->addItems(entries);
-        syncing_ = false;
+        {
+            const QScopedValueRollback sync(syncing_, true);
+            box->clear();
+            box->addItems(entries);
+        }
         const QString text = textToFirst ? entries.value(0) : book_.honorific(k);
         if (textToFirst)
             book_.setHonorific(k, text);
-        syncing_ = true;
+        const QScopedValueRollback sync(syncing_, true);
         box->setEditText(text);
-        syncing_ = false;
     }
 }
 
@@ -770,8 +772,8 @@ print::SettingsRecord MainWindow::settingsRecord() const
     print::SettingsRecord r;
     settingsPanel_->fillRecord(r);
     r.reservedLine9 = reservedLine9_;
-    r.sortKind = sortKindForSettings ? sortKindForSettings() : loadedSortKind_;
-    const std::optional<int> item = sortItemForSettings ? sortItemForSettings() : std::nullopt;
+    r.sortKind = sortSettings_ ? sortSettings_->sortKindForSettings() : loadedSortKind_;
+    const std::optional<int> item = sortSettings_ ? sortSettings_->sortItemForSettings() : std::nullopt;
     r.sortLine = item ? QString::number(*item) : QString();
     const QStringList names = fieldItemNames();
     for (int k = 0; k < kFieldItemCount; ++k)
@@ -793,13 +795,9 @@ void MainWindow::loadSettings(bool startedWithArguments)
     outside.setHonorifics = [this](const QStringList &entries) { setHonorificList(entries, true); };
     outside.selectSortKind = [this](int kind) {
         loadedSortKind_ = kind;
-        if (selectSortKind)
-            selectSortKind(kind);
+        Q_EMIT sortKindLoaded(kind);
     };
-    outside.restoreSortedView = [this](std::optional<int> item) {
-        if (restoreSortedView)
-            restoreSortedView(item);
-    };
+    outside.restoreSortedView = [this](std::optional<int> item) { Q_EMIT sortedViewRestoreRequested(item); };
     print::ui::PanelSettingsControls controls(*settingsPanel_, std::move(outside));
     const print::SettingsFileContent read = print::LoadSettings(path, controls, startedWithArguments);
     reservedLine9_ = read.reservedLine9;
@@ -810,7 +808,7 @@ void MainWindow::loadSettings(bool startedWithArguments)
 void MainWindow::showField(int field)
 {
     const QString text = book_.field(field);
-    syncing_ = true;
+    const QScopedValueRollback sync(syncing_, true);
     if (auto *edit = qobject_cast<FieldEdit *>(fields_[size_t(field)])) {
         if (edit->text() != text)
             edit->setText(text);
@@ -818,7 +816,6 @@ void MainWindow::showField(int field)
         if (memo->crLfText() != text)
             memo->setCrLfText(text);
     }
-    syncing_ = false;
 }
 
 QWidget *MainWindow::fieldWidget(int field) const
@@ -915,8 +912,8 @@ bool MainWindow::startUp(const QStringList &arguments)
     buildItemLists();
 
     startedWithVapp5_ = isVapp5Argument(arguments);
-    if (startedWithVapp5_ && vapp5Hook)
-        vapp5Hook();
+    if (startedWithVapp5_)
+        Q_EMIT vapp5Started();
     relayout();
     return true;
 }
@@ -975,7 +972,7 @@ void MainWindow::relayout()
     QWidget *memo2 = fields_[store::Memo2];
     memo1->resize(memo1->width(), px(r.memo1Height));
     memo2->setGeometry(memo2->x(), px(r.memo2Top), memo2->width(), px(r.memo2Height));
-    if (QLabel *label = dataLabel(23))
+    if (QLabel *label = dataLabel(kMemo2Label))
         label->move(label->x(), px(r.memo2Top));
 
     if (r.picture2Width) {
@@ -1052,14 +1049,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonDblClick: {
-        auto *label = qobject_cast<QLabel *>(watched);
-        if (label && label->parentWidget() == picture1_) {
-            const QString prefix = QStringLiteral("Label1_");
-            const int n = label->objectName().startsWith(prefix) ? label->objectName().mid(prefix.size()).toInt() : -1;
-            if (FieldItemNames::fieldOfLabel(n) >= 0) {
-                renameFieldItem(n);
-                return true;
-            }
+        const auto label = std::find(itemLabels_.begin(), itemLabels_.end(), watched);
+        if (label != itemLabels_.end()) {
+            renameFieldItem(kFirstFieldItemLabel + int(label - itemLabels_.begin()));
+            return true;
         }
         break;
     }

@@ -3,13 +3,13 @@
 // "ComboG", "CommandOp_10") that show the AddressBook's state and hand it the user's events.
 // The toolbar's buttons and the pop-up menus end either in an operation of the book, in one of
 // the window's own panels, or in a signal that the list operations and the links connect to.
+#include "addressbook/ui/sortsettings.h"
 #include "print/settings.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -44,10 +44,8 @@ public:
 
     // The start-up steps that belong to the window, in their order; the caller has found the
     // data root and the exchange folder. False when the data folders could not be made.
-    // Connect fieldItemNamesChanged and set the sort hooks before calling it.
+    // Connect fieldItemNamesChanged and the sort's settings before calling it.
     bool startUp(const QStringList &arguments);
-    // Takes over the entry a family program handed in, when started with "vapp5".
-    std::function<void()> vapp5Hook;
     bool startedWithVapp5() const { return startedWithVapp5_; }
 
     // Design positions are in twips: 15 twips make a pixel at 96 dpi.
@@ -114,16 +112,9 @@ public:
     // The label printing font (the hidden LabelName2).
     QString labelFontName() const;
 
-    // The sort state at start-up and at exit, set by the sort; empty hooks do nothing.
-    // selectSortKind(kind): OptionNarabi(kind), 0 "数値" or 1 "文字列".
-    std::function<void(int kind)> selectSortKind;
-    // restoreSortedView(item): select entry item of ComboNarabi (nullopt: keep what it shows),
-    // select the second and then the first entry of FileG, then build the sorted view.
-    std::function<void(std::optional<int> item)> restoreSortedView;
-    // Line 11 ("0" 数値, else "1") and line 12 (the ComboNarabi index while the sorted view is
-    // on, else nothing). Without them the values read at start-up are written back.
-    std::function<int()> sortKindForSettings;
-    std::function<std::optional<int>()> sortItemForSettings;
+    // The sort state the settings keep, asked at exit (sortKindLoaded and
+    // sortedViewRestoreRequested tell it at start-up). Null: the values read are written back.
+    void setSortSettingsSource(const SortSettingsSource *source) { sortSettings_ = source; }
 
     // --- editor ----------------------------------------------------------------------------
     QScrollBar *vScroll() const { return vScroll1_; }
@@ -139,6 +130,16 @@ public:
     QWidget *pictureWidget() const { return pictureUser_; }
     // Moves the focus as Enter does from the given field or honorific box.
     void focusTarget(int target);
+
+    // --- the search band and the status strip ------------------------------------------------
+    QLineEdit *searchBox() const { return textKensaku_; }      // TextKensaku
+    QCheckBox *allGroupsBox() const { return checkAllGro_; }   // CheckAllGro
+    QComboBox *historyBox() const { return comboRireki_; }     // ComboRireki
+    QLabel *countsLabel() const { return labelInfo_; }         // LabelInfo
+    QLabel *sortedViewLabel() const { return labelNarabi_; }   // LabelNarabi
+    // Ctrl+F (also as a key signal of a family program): the search box takes the focus with
+    // its whole text selected.
+    void focusSearchBox();
 
     // Runs the action of button CommandOp(index) as a release of `button` over it does: hides
     // the hover highlight, makes the program's folder the current folder, then acts.
@@ -165,6 +166,14 @@ Q_SIGNALS:
     // The names of Data1 to Data10 changed (start-up before and after the settings, a rename):
     // rebuild ComboNarabi and ComboSearchCheck by position, keeping their selections.
     void fieldItemNamesChanged(const QStringList &names);
+    // Started with "vapp5": the entry a family program handed in is taken over (at start-up,
+    // after the settings).
+    void vapp5Started();
+    // The settings at start-up: OptionNarabi(kind), 0 "数値" or 1 "文字列"; and the sorted view
+    // to restore: select entry `item` of ComboNarabi (nullopt: keep what it shows), select the
+    // second and then the first entry of FileG, then build the sorted view.
+    void sortKindLoaded(int kind);
+    void sortedViewRestoreRequested(std::optional<int> item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -189,6 +198,8 @@ private:
     // Gives the side panels one size and centres them over FileG.
     void arrangeSidePanels();
     QLabel *dataLabel(int labelIndex) const;
+    // Label1(labelIndex) above: the data item labels 13 to 22, and Memo2's label.
+    static constexpr int kMemo2Label = 23;
     int px(double mm) const;
 
     AddressBook &book_;
@@ -214,6 +225,8 @@ private:
     QWidget *picture1_ = nullptr;
     QScrollBar *vScroll1_ = nullptr;
     QWidget *pictureUser_ = nullptr;
+    std::array<QLabel *, 10> itemLabels_{}; // Label1_13 .. Label1_22
+    QLabel *memo2Label_ = nullptr;
     std::array<QWidget *, 23> fields_{};
     std::array<QComboBox *, 2> honorific_{};
     QMenu *menuGroup_ = nullptr;
@@ -225,6 +238,7 @@ private:
     QList<QPointer<QWidget>> sidePanels_;
     QString reservedLine9_;
     int loadedSortKind_ = 0;
+    const SortSettingsSource *sortSettings_ = nullptr;
     std::array<int, 3> closeLefts_ = {-1, -1, -1}; // CommandOp 5, 4, 28 where they last stood
 };
 

@@ -44,7 +44,7 @@ SignalWiring::SignalWiring(MainWindow &window)
 
     // The window previews key presses: the keys of the table act from every control.
     qApp->installEventFilter(this);
-    window_.vapp5Hook = [this] { readHandedRecord(); };
+    connect(&window_, &MainWindow::vapp5Started, this, &SignalWiring::readHandedRecord);
     connect(&window_, &MainWindow::commandOpReleased, this, &SignalWiring::commandReleased);
     if (print::ui::SettingsPanel *settings = window_.settingsPanel())
         connect(settings, &print::ui::SettingsPanel::shortcutToggled, this, [this](int box, bool ticked) {
@@ -96,7 +96,7 @@ void SignalWiring::runKey(links::KeySignal key)
         postalCodeFromSearch();
         break;
     case KeyAction::FocusSearch:
-        focusSearchBox();
+        window_.focusSearchBox();
         break;
     case KeyAction::None:
         break;
@@ -181,7 +181,7 @@ void SignalWiring::openRequestedEntry()
     window_.hideSettingsPanel();
     book_.setCurrentRecordPath(QString());
     book_.RefreshCounts();
-    if (book_.openReceivedLine) book_.openReceivedLine(*line);
+    Q_EMIT book_.historyLineReceived(*line);
     bringToNormal();
 }
 
@@ -195,14 +195,6 @@ void SignalWiring::postalCodeFromSearch()
     if (auto *address = qobject_cast<QLineEdit *>(window_.fieldWidget(store::Address1))) {
         address->setFocus(Qt::OtherFocusReason);
         address->end(false);
-    }
-}
-
-void SignalWiring::focusSearchBox()
-{
-    if (auto *search = window_.findChild<QLineEdit *>(QStringLiteral("TextKensaku"))) {
-        search->setFocus(Qt::ShortcutFocusReason);
-        search->selectAll();
     }
 }
 
@@ -242,7 +234,7 @@ void SignalWiring::commandReleased(int index, Qt::MouseButton button)
 
 void SignalWiring::sendToCalendar(bool rightButton)
 {
-    auto *history = window_.findChild<QComboBox *>(QStringLiteral("ComboRireki"));
+    QComboBox *history = window_.historyBox();
     const QString newest = history && history->count() > 0 ? history->itemText(0) : QString();
     links::CalendarContext context{book_.prompter(),
                                    book_.desktop(),

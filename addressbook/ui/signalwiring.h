@@ -63,7 +63,6 @@ private:
     void showCalendar(bool second);
     void openRequestedEntry();
     void postalCodeFromSearch();
-    void focusSearchBox();
     void bringToNormal();
     void commandReleased(int index, Qt::MouseButton button);
     void sendToCalendar(bool rightButton);

@@ -46,8 +46,8 @@ protected:
     BookTest() : book(prompter, desktop)
     {
         book.setDataRoot(dir.root());
-        book.addHistory = [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); };
-        book.removeHistory = [this](const QString &entry) { removed << entry; };
+        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); });
+        QObject::connect(&book, &AddressBook::entryDeleted, [this](const QString &entry) { removed << entry; });
     }
     QString group(int n) const { return store::GroupFolderPath(dir.root(), n); }
     QString entryPath(const QString &entry, int n = 0) const { return group(n) + QLatin1Char('/') + entry; }
@@ -122,7 +122,7 @@ TEST_F(BookTest, StartUpOnEmptyHomeAndShutDown)
     // The selected group is remembered across a shut-down.
     book.SelectGroup(7);
     bool settingsSaved = false;
-    book.onShutDown = [&] { settingsSaved = true; };
+    QObject::connect(&book, &AddressBook::shutDownFinished, [&] { settingsSaved = true; });
     book.shutDown();
     EXPECT_TRUE(settingsSaved);
     EXPECT_TRUE(dir.readBytes(QStringLiteral("Tiv_Data/tivex.ini")).startsWith("7\r\n"));
@@ -173,7 +173,7 @@ TEST_F(BookTest, GroupSwitchListsAndCounts)
 
     // The sorted view is sorted again on a switch.
     int resorts = 0;
-    book.resortHook = [&] { ++resorts; };
+    QObject::connect(&book, &AddressBook::resortRequested, [&] { ++resorts; });
     book.setSortedView(true);
     book.SelectGroup(2);
     EXPECT_EQ(resorts, 1);
@@ -275,7 +275,7 @@ TEST_F(BookTest, AutoSaveAndTheDetachedState)
     EXPECT_EQ(read(yamada)[store::Address1], QStringLiteral("大阪府"));
 
     // A new, empty editor never writes: no name.
-    book.ClearEntry();
+    book.clearEntry();
     EXPECT_TRUE(picture.calls.endsWith(QStringLiteral("clear")));
     EXPECT_TRUE(book.currentRecordPath().isEmpty());
     EXPECT_FALSE(book.writeSuspended());
@@ -297,7 +297,7 @@ TEST_F(BookTest, SaveEntryAnswerPaths)
                              store::RecordSummary(stored);
 
     // A new entry of the same name: Yes, then merge Yes.
-    book.ClearEntry();
+    book.clearEntry();
     book.setField(store::Name1, QStringLiteral("山田"));
     book.setField(store::Address1, QStringLiteral("大阪府"));
     prompter.answer(Prompter::Answer::Yes);
@@ -344,7 +344,7 @@ TEST_F(BookTest, SaveEntryAnswerPaths)
 TEST_F(BookTest, SaveEntryNameRules)
 {
     start();
-    book.ClearEntry();
+    book.clearEntry();
     book.SaveEntry();
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().text, QStringLiteral("氏名１が入力されていません"));
@@ -528,7 +528,7 @@ TEST_F(BookTest, ClipboardAndMemoCopies)
 TEST_F(BookTest, SaveEntrySettlesUnmappableCharactersBeforeNaming)
 {
     start();
-    book.ClearEntry();
+    book.clearEntry();
     book.setField(store::Name1, QStringLiteral("𠮷田"));
     book.setField(store::Address1, QStringLiteral("東京😀"));
     prompter.answer(Prompter::Answer::No);
@@ -549,7 +549,7 @@ TEST_F(BookTest, SaveEntrySettlesUnmappableCharactersBeforeNaming)
 TEST_F(BookTest, SaveEntryAsksAboutAnEntryAddedSinceTheLastReRead)
 {
     start();
-    book.ClearEntry();
+    book.clearEntry();
     book.setField(store::Name1, QStringLiteral("山田"));
     book.setField(store::Address1, QStringLiteral("新しい住所"));
     // Another program stores an entry of the same name while the list is not yet re-read.

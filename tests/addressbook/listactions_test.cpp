@@ -219,7 +219,7 @@ TEST_F(ListActionsTest, SortBuildClearsAndUntiesTheEditorAndFollowsGroupSwitchSa
     EXPECT_EQ(actions.sortLabel(), QStringLiteral("並べ替え：会員番号(数値)"));
 
     // A save rebuilds the view and selects the new entry in it; the history stays.
-    book.ClearEntry();
+    book.clearEntry();
     book.setField(store::Name1, QStringLiteral("大野"));
     book.setField(store::Data1, QStringLiteral("7"));
     book.SaveEntry();

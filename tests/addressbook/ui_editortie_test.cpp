@@ -101,7 +101,7 @@ protected:
         QDir(store::GroupFolderPath(book.dataRoot(), 0)).removeRecursively();
         QDir(picture::PictureFolderPath(book.dataRoot())).removeRecursively();
         store::EnsureDataLayout(book.dataRoot());
-        book.ClearEntry();
+        book.clearEntry();
         prompter.clear();
     }
     QStringList settingsLines() const

@@ -44,7 +44,7 @@ protected:
     WindowTest() : book(prompter, desktop)
     {
         book.setDataRoot(dir.root());
-        book.addHistory = [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); };
+        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); });
     }
     void open()
     {
@@ -230,7 +230,7 @@ TEST_F(WindowTest, MemoButtonsGroupSwitchAndListMouse)
 
     // Double click asks for the mark toggle; the right button opens the group menu.
     int toggled = -1;
-    book.toggleMarkHook = [&](int row) { toggled = row; };
+    QObject::connect(&book, &AddressBook::markToggleRequested, [&](int row) { toggled = row; });
     auto *view = child<ui::EntryListView>(QStringLiteral("FileG"));
     const QPoint p = view->visualRect(view->model()->index(0, 0)).center();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
@@ -303,7 +303,7 @@ TEST_F(WindowTest, ClosingSavesTheGroupNamesWithTheSelectedGroup)
     clickRow(QStringLiteral("FileG"), 0); // group 4 is empty: nothing opens
     EXPECT_TRUE(book.currentRecordPath().isEmpty());
     bool settingsSaved = false;
-    book.onShutDown = [&] { settingsSaved = true; };
+    QObject::connect(&book, &AddressBook::shutDownFinished, [&] { settingsSaved = true; });
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(settingsSaved);
     EXPECT_TRUE(dir.readBytes(QStringLiteral("Tiv_Data/tivex.ini")).startsWith("4\r\n"));

@@ -470,8 +470,8 @@ TEST_F(ToolbarTest, SettingsComeBackFromTheFileAndGoBackAtClose)
     create();
     QList<int> kinds;
     QList<std::optional<int>> restored;
-    window->selectSortKind = [&](int kind) { kinds << kind; };
-    window->restoreSortedView = [&](std::optional<int> item) { restored << item; };
+    QObject::connect(window.get(), &MainWindow::sortKindLoaded, [&](int kind) { kinds << kind; });
+    QObject::connect(window.get(), &MainWindow::sortedViewRestoreRequested, [&](std::optional<int> item) { restored << item; });
     QList<QStringList> announced;
     QObject::connect(window.get(), &MainWindow::fieldItemNamesChanged, [&](const QStringList &n) { announced << n; });
     open();
@@ -510,8 +510,12 @@ TEST_F(ToolbarTest, SettingsComeBackFromTheFileAndGoBackAtClose)
     EXPECT_EQ(restored[0], std::optional<int>(6));
 
     // At close the same values go back, line 9 included; the sort line follows the sort.
-    window->sortItemForSettings = [] { return std::optional<int>(6); };
-    window->sortKindForSettings = [] { return 1; };
+    struct SortAtClose : ui::SortSettingsSource
+    {
+        std::optional<int> sortItemForSettings() const override { return std::optional<int>(6); }
+        int sortKindForSettings() const override { return 1; }
+    } sortAtClose;
+    window->setSortSettingsSource(&sortAtClose);
     window->close();
     QStringList expected = lines;
     expected[0] = QStringLiteral("10.5");
@@ -526,7 +530,7 @@ TEST_F(ToolbarTest, TheSortStaysOffWhenStartedWithArgumentsAndDefaultsStandWitho
                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")});
     create();
     int restored = 0;
-    window->restoreSortedView = [&](std::optional<int>) { ++restored; };
+    QObject::connect(window.get(), &MainWindow::sortedViewRestoreRequested, [&](std::optional<int>) { ++restored; });
     open({QStringLiteral("vapp5")});
     EXPECT_EQ(restored, 0);
     EXPECT_TRUE(prompter.calls().empty());
