@@ -1,13 +1,13 @@
 #include "tool/toolmessages.h"
 
+#include "platform/version.h"
 #include "store/textfile.h"
 
 namespace tool {
 
 QString versionText()
 {
-    return QStringLiteral("Ver. ") + QString::number(MARBELLO_VERSION_MAJOR) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(MARBELLO_VERSION_MINOR, 2, 10, QLatin1Char('0'));
+    return platform::versionText();
 }
 
 QString emptyGroupText()
