@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 
 namespace print {
 
@@ -184,10 +185,20 @@ void PaintedPrinter::drawGlyphRun(const QGlyphRun &run)
 {
     if (!ensurePainting())
         return;
+    // The run is in millimetres: the same glyphs at the device's size and positions, so the device
+    // gets real text at its own resolution (a PDF keeps it searchable, a preview image its hinting)
+    // rather than outlines scaled by the painter.
+    QGlyphRun scaled = run;
+    QRawFont font = run.rawFont();
+    font.setPixelSize(px(font.pixelSize()));
+    scaled.setRawFont(font);
+    QVector<QPointF> positions = run.positions();
+    for (QPointF &p : positions)
+        p = QPointF(px(p.x()), px(p.y()));
+    scaled.setPositions(positions);
     painter_->save();
-    painter_->scale(dpi_ / 25.4, dpi_ / 25.4);
     painter_->setPen(Qt::black);
-    painter_->drawGlyphRun(QPointF(0, 0), run);
+    painter_->drawGlyphRun(QPointF(0, 0), scaled);
     painter_->restore();
 }
 
