@@ -1,10 +1,12 @@
 #include "addressbook/addressbook.h"
 
 #include "addressbook/editorrules.h"
+#include "addressbook/groupload.h"
 
 #include "picture/recordpicture.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "platform/version.h"
 #include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
@@ -55,8 +57,7 @@ QString fittedToField(int i, const QString &text)
 
 QString versionLabelText(int major, int minor)
 {
-    return QStringLiteral("Ver. ") + QString::number(major) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')) + QStringLiteral("     ");
+    return platform::versionText(major, minor) + QStringLiteral("     ");
 }
 
 QString countsText(int total, int checked)
@@ -85,7 +86,7 @@ bool AddressBook::startUp()
                           QStringLiteral("データを保存するフォルダを作成できませんでした。") + kCrLf + failed);
         return false;
     }
-    groups_ = store::LoadGroupNames(dataRoot_, prompter_, caption_);
+    groups_ = LoadGroupNames(dataRoot_, prompter_, caption_);
     Q_EMIT groupsChanged();
     SelectGroup(groups_.selected < 0 ? 0 : groups_.selected);
     return true;

@@ -11,7 +11,7 @@
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
-#include "platform/sessionend.h"
+#include "platform/sessionclose.h"
 #include "platform/singleinstance.h"
 #include "platform/translation.h"
 #include "print/qtprinters.h"

@@ -6,8 +6,9 @@ target_compile_definitions(marbello_common INTERFACE
   QT_NO_CAST_TO_ASCII
   QT_USE_QSTRINGBUILDER
   QT_NO_KEYWORDS
-  MARBELLO_VERSION_MAJOR=23
-  MARBELLO_VERSION_MINOR=0)
+  # The version number is set once, in the project() call of the top-level CMakeLists.txt.
+  MARBELLO_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  MARBELLO_VERSION_MINOR=${PROJECT_VERSION_MINOR})
 target_compile_options(marbello_common INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 target_include_directories(marbello_common INTERFACE ${PROJECT_SOURCE_DIR})
 
@@ -20,16 +21,24 @@ function(marbello_manual file)
   configure_file(${file} ${MARBELLO_PROGRAM_DIR}/ COPYONLY)
 endfunction()
 
-# Adds a GoogleTest executable run by CTest. Widget tests run on the offscreen platform with
-# their own home, config and runtime folders so they never touch the developer's data.
+include(GoogleTest)
+
+# Adds a GoogleTest executable whose cases CTest knows one by one, named "<program>.<Suite>.<Case>"
+# (`ctest -R store_tests` runs a whole program, `ctest -R 'store_tests.GroupNames.'` one suite).
+# Widget tests run on the offscreen platform with their own home, config and runtime folders
+# (tests/support/testmain.cpp) so they never touch the developer's data. The cases are listed
+# when the program is run by CTest, so building stays as fast as before.
 function(marbello_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE marbello_common marbello_testmain GTest::gtest ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
-    TIMEOUT 600)
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
+      TIMEOUT 600)
 endfunction()
 
 # The tests of one folder: its *_test.cpp files form <folder>_tests linked with the folder's

@@ -2,18 +2,13 @@
 // The desktop session ending: SIGTERM and SIGHUP (and the session manager's quit request) are
 // taken as the user closing the program. The signal handler only writes a byte to a pipe; the
 // event loop reads it and does the real work on the program's one thread.
+// Qt Core only, so the logic of kolvo's runs can use it; tivr's window closing on the session's
+// end (closeOnSessionEnd) is in sessionclose.h, with the widgets.
 #include <functional>
-
-class QWidget;
 
 namespace platform {
 
-// tivr: a SIGTERM, a SIGHUP or the session manager's request closes `window` exactly as the
-// user's close does (its close event saves what a close saves). A second SIGTERM or SIGHUP while
-// that close runs ends the program at once. Call once, after the window is shown.
-void closeOnSessionEnd(QWidget &window);
-
-// The signal side alone: the first SIGTERM/SIGHUP calls onFirst from the event loop, a second
+// The signal side: the first SIGTERM/SIGHUP calls onFirst from the event loop, a second
 // one ends the process at once with status 128 + the signal. Returns false if the pipe or the
 // handlers could not be set up.
 bool installSessionEndSignals(std::function<void()> onFirst);

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 
 namespace print {
 
@@ -27,6 +28,11 @@ PaintedPrinter::PaintedPrinter(QPrinter *printer, bool paperOrigin)
 
 PaintedPrinter::PaintedPrinter(const QString &pdfPath) : pdfPath_(pdfPath) {}
 
+PaintedPrinter::PaintedPrinter(QPainter &painter, double pixelsPerMm)
+    : painter_(&painter), callersPainter_(true), dpi_(pixelsPerMm * 25.4)
+{
+}
+
 std::unique_ptr<PaintedPrinter> PaintedPrinter::missingQueue(const QString &name)
 {
     std::unique_ptr<PaintedPrinter> p(new PaintedPrinter);
@@ -37,8 +43,10 @@ std::unique_ptr<PaintedPrinter> PaintedPrinter::missingQueue(const QString &name
 
 PaintedPrinter::~PaintedPrinter()
 {
-    if (painting_)
-        painter_.end();
+    if (callersPainter_ && painting_)
+        painter_->restore();
+    else if (painting_)
+        painter_->end();
     if (pdfFile_)
         pdfFile_->cancelWriting();
 }
@@ -49,6 +57,11 @@ bool PaintedPrinter::beginDocument(const PageSetup &setup)
         return false;
     begun_ = true;
     const QPageLayout::Orientation orientation = setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (callersPainter_) {
+        if (!setup.paperMm.isEmpty())
+            printable_ = setup.landscape ? setup.paperMm.transposed() : setup.paperMm;
+        return painter_->isActive();
+    }
     if (!pdfPath_.isEmpty()) {
         pdfFile_ = std::make_unique<QSaveFile>(pdfPath_);
         if (QFileInfo(pdfPath_).isDir() || !pdfFile_->open(QIODevice::WriteOnly)) {
@@ -94,10 +107,19 @@ bool PaintedPrinter::beginDocument(const PageSetup &setup)
 
 bool PaintedPrinter::ensurePainting()
 {
+    if (callersPainter_) {
+        if (!begun_ || !painter_->isActive())
+            return false;
+        if (!painting_) {
+            painter_->save();
+            painting_ = true;
+        }
+        return true;
+    }
     if (failed_ || !begun_ || !device_)
         return false;
     if (!painting_) {
-        if (!painter_.begin(device_)) {
+        if (!painter_->begin(device_)) {
             error_ = printer_ ? QStringLiteral("プリンタ「%1」に印刷できません。").arg(printer_->printerName())
                               : QStringLiteral("PDFファイル「%1」に書き込めません。").arg(QDir::toNativeSeparators(pdfPath_));
             failed_ = true;
@@ -105,7 +127,7 @@ bool PaintedPrinter::ensurePainting()
         }
         painting_ = true;
         hadOutput_ = true;
-        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_->setRenderHint(QPainter::Antialiasing, true);
     }
     for (; pendingPages_ > 0; --pendingPages_)
         device_->newPage();
@@ -120,15 +142,23 @@ QPen PaintedPrinter::pen() const
     return p;
 }
 
+QFont PaintedPrinter::deviceFont() const
+{
+    QFont f = printFont(font_, size_);
+    if (callersPainter_)
+        f.setPixelSize(std::max(1, qRound((size_ > 0 ? size_ : 1) * dpi_ / 72)));
+    return f;
+}
+
 void PaintedPrinter::printText(const QString &text, bool endLine)
 {
     // Positions follow the size-exact measure, so the layout's sums hold on paper; the glyphs
     // within one text are set by the device.
     const MmMetrics m = metrics();
     if (!text.isEmpty() && ensurePainting()) {
-        painter_.setFont(printFont(font_, size_));
-        painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(px(x_), px(y_ + m.ascent())), text);
+        painter_->setFont(deviceFont());
+        painter_->setPen(Qt::black);
+        painter_->drawText(QPointF(px(x_), px(y_ + m.ascent())), text);
     }
     moveAfter(m, text, endLine);
 }
@@ -137,17 +167,17 @@ void PaintedPrinter::drawLine(QPointF from, QPointF to)
 {
     if (!ensurePainting())
         return;
-    painter_.setPen(pen());
-    painter_.drawLine(QPointF(px(from.x()), px(from.y())), QPointF(px(to.x()), px(to.y())));
+    painter_->setPen(pen());
+    painter_->drawLine(QPointF(px(from.x()), px(from.y())), QPointF(px(to.x()), px(to.y())));
 }
 
 void PaintedPrinter::drawRect(QPointF corner1, QPointF corner2)
 {
     if (!ensurePainting())
         return;
-    painter_.setPen(pen());
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(QRectF(QPointF(px(corner1.x()), px(corner1.y())), QPointF(px(corner2.x()), px(corner2.y())))
+    painter_->setPen(pen());
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(QRectF(QPointF(px(corner1.x()), px(corner1.y())), QPointF(px(corner2.x()), px(corner2.y())))
                           .normalized());
 }
 
@@ -155,11 +185,21 @@ void PaintedPrinter::drawGlyphRun(const QGlyphRun &run)
 {
     if (!ensurePainting())
         return;
-    painter_.save();
-    painter_.scale(dpi_ / 25.4, dpi_ / 25.4);
-    painter_.setPen(Qt::black);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
-    painter_.restore();
+    // The run is in millimetres: the same glyphs at the device's size and positions, so the device
+    // gets real text at its own resolution (a PDF keeps it searchable, a preview image its hinting)
+    // rather than outlines scaled by the painter.
+    QGlyphRun scaled = run;
+    QRawFont font = run.rawFont();
+    font.setPixelSize(px(font.pixelSize()));
+    scaled.setRawFont(font);
+    QVector<QPointF> positions = run.positions();
+    for (QPointF &p : positions)
+        p = QPointF(px(p.x()), px(p.y()));
+    scaled.setPositions(positions);
+    painter_->save();
+    painter_->setPen(Qt::black);
+    painter_->drawGlyphRun(QPointF(0, 0), scaled);
+    painter_->restore();
 }
 
 void PaintedPrinter::newPage()
@@ -174,9 +214,15 @@ bool PaintedPrinter::endDocument()
         return !failed_;
     begun_ = false;
     pendingPages_ = 0;
+    if (callersPainter_) {
+        if (painting_)
+            painter_->restore();
+        painting_ = false;
+        return true;
+    }
     if (painting_) {
         painting_ = false;
-        if (!painter_.end() && !failed_) {
+        if (!painter_->end() && !failed_) {
             failed_ = true;
             error_ = QStringLiteral("印刷を完了できませんでした。");
         }

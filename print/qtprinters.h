@@ -1,7 +1,8 @@
 #pragma once
-// The real printers: any CUPS queue through Qt Print Support, a PDF file with zero margins, and
-// the printer a print preview hands out. One painter-based printer serves all three, so the
-// preview draws exactly what prints.
+// The real printers: any CUPS queue through Qt Print Support, a PDF file with zero margins, the
+// printer a print preview hands out, and a painter of the caller's (the address printer's live
+// preview on a widget or an image). One painter-based printer serves them all, so a preview draws
+// exactly what prints.
 #include "print/printerstate.h"
 
 #include <QHash>
@@ -24,6 +25,10 @@ public:
     explicit PaintedPrinter(QPrinter *printer, bool paperOrigin = false);
     // A job written to a PDF file.
     explicit PaintedPrinter(const QString &pdfPath);
+    // A job painted by the caller's active painter (a widget's or an image's): millimetres become
+    // pixels at pixelsPerMm from the painter's current origin, the page is the setup's paper, and
+    // pages are not turned. The painter's state is as before once the job ends.
+    PaintedPrinter(QPainter &painter, double pixelsPerMm);
     // A job on a queue that is not installed: beginDocument fails naming it.
     static std::unique_ptr<PaintedPrinter> missingQueue(const QString &name);
     ~PaintedPrinter() override;
@@ -46,6 +51,9 @@ private:
     bool ensurePainting();
     double px(double mm) const { return mm * dpi_ / 25.4; }
     QPen pen() const;
+    // The text font on the device: a printer's or a PDF file's points follow its resolution; a
+    // caller's device (an image's are the screen's dots per inch) gets the size in its pixels.
+    QFont deviceFont() const;
 
     QPrinter *printer_ = nullptr;
     bool paperOrigin_ = false;
@@ -54,7 +62,9 @@ private:
     std::unique_ptr<QSaveFile> pdfFile_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPagedPaintDevice *device_ = nullptr;
-    QPainter painter_;
+    QPainter ownPainter_;
+    QPainter *painter_ = &ownPainter_;
+    bool callersPainter_ = false;
     bool begun_ = false;
     bool painting_ = false;
     bool hadOutput_ = false;

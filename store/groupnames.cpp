@@ -1,6 +1,5 @@
 #include "store/groupnames.h"
 
-#include "platform/prompter.h"
 #include "store/datafolder.h"
 #include "store/textforms.h"
 
@@ -91,14 +90,6 @@ GroupLoad loadGroupList(const QString &dataRoot)
         remembered = 0;
     g.selected = remembered;
     return load;
-}
-
-GroupList LoadGroupNames(const QString &dataRoot, platform::Prompter &prompter, const QString &caption)
-{
-    GroupLoad load = loadGroupList(dataRoot);
-    if (load.damaged)
-        prompter.message(platform::Prompter::Icon::Warning, caption, damagedGroupNamesText());
-    return load.groups;
 }
 
 } // namespace store

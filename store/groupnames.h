@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform { class Prompter; }
-
 namespace store {
 
 struct GroupList
@@ -31,9 +29,8 @@ struct GroupLoad
     bool damaged = false;  // tivex.ini held fewer than 30 names
     WriteResult created;   // the write of a new tivex.ini, when one had to be made
 };
-// Builds the group list and the remembered selection from the files and the group folders.
+// Builds the group list and the remembered selection from the files and the group folders. A
+// damaged file is only reported here: the caller warns (damagedGroupNamesText) as it sees fit.
 GroupLoad loadGroupList(const QString &dataRoot);
-// The same, and the damaged-file warning shown through the prompter with the given title.
-GroupList LoadGroupNames(const QString &dataRoot, platform::Prompter &prompter, const QString &caption);
 
 } // namespace store

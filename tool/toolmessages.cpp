@@ -1,5 +1,6 @@
 #include "tool/toolmessages.h"
 
+#include "platform/version.h"
 #include "store/errorreasons.h"
 #include "store/textfile.h"
 
@@ -7,8 +8,7 @@ namespace tool {
 
 QString versionText()
 {
-    return QStringLiteral("Ver. ") + QString::number(MARBELLO_VERSION_MAJOR) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(MARBELLO_VERSION_MINOR, 2, 10, QLatin1Char('0'));
+    return platform::versionText();
 }
 
 QString emptyGroupText()

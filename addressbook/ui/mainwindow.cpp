@@ -16,6 +16,7 @@
 #include "picture/ui/pictureuser.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
+#include "platform/placement.h"
 #include "platform/prompter.h"
 #include "print/ui/settingspanel.h"
 
@@ -91,7 +92,7 @@ MainWindow::~MainWindow()
 
 int MainWindow::twips(double value) const
 {
-    return twipsToPixels(this, value);
+    return platform::twipsToPixels(this, value);
 }
 
 double MainWindow::pixelsPerMm() const
@@ -118,12 +119,12 @@ QLabel *MainWindow::makeLabel(QWidget *parent, const QString &name, const QStrin
     return label;
 }
 
-ImageButton *MainWindow::makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
-                                    int height)
+platform::ReleaseButton *MainWindow::makeButton(QWidget *parent, int index, const QString &tip, int left, int top,
+                                                int width, int height)
 {
-    auto *b = new ImageButton(commandName(index), tip, parent);
+    platform::ReleaseButton *b = makeImageButton(commandName(index), tip, parent);
     place(b, left, top, width, height);
-    connect(b, &ImageButton::activated, this, [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
+    connect(b, &platform::ReleaseButton::activated, this, [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
     return b;
 }
 
@@ -290,10 +291,10 @@ void MainWindow::buildControls()
         fields_[size_t(field)] = edit;
     };
     // The postal code button starts the postal code search (a family program).
-    auto *postal = new ImageButton(QStringLiteral("CommandVApp_28"), QStringLiteral("Sarvonne"), picture1_);
+    auto *postal = makeImageButton(QStringLiteral("CommandVApp_28"), QStringLiteral("Sarvonne"), picture1_);
     postal->setText(QStringLiteral("〒"));
     place(postal, d::LabelLeft, 120, 855, 270);
-    connect(postal, &ImageButton::activated, this, [this](Qt::MouseButton button) {
+    connect(postal, &platform::ReleaseButton::activated, this, [this](Qt::MouseButton button) {
         hideHoverHighlight();
         QDir::setCurrent(platform::programFolder());
         Q_EMIT vappReleased(28, button);
@@ -419,14 +420,14 @@ void MainWindow::buildMenus()
 void MainWindow::buildPanels()
 {
     pictureN_ = makePrintMenuPanel(this);
-    connect(pictureN_->closeButton(), &ImageButton::activated, this,
+    connect(pictureN_->closeButton(), &platform::ReleaseButton::activated, this,
             [this](Qt::MouseButton button) { dispatchCommand(5, button); });
 
     pictureSelect_ = makeCalendarPanel(this);
-    connect(pictureSelect_->closeButton(), &ImageButton::activated, this,
+    connect(pictureSelect_->closeButton(), &platform::ReleaseButton::activated, this,
             [this](Qt::MouseButton button) { dispatchCommand(28, button); });
-    if (auto *send = pictureSelect_->findChild<ImageButton *>(commandName(27)))
-        connect(send, &ImageButton::activated, this, [this](Qt::MouseButton button) { dispatchCommand(27, button); });
+    if (auto *send = pictureSelect_->findChild<platform::ReleaseButton *>(commandName(27)))
+        connect(send, &platform::ReleaseButton::activated, this, [this](Qt::MouseButton button) { dispatchCommand(27, button); });
 
     settingsPanel_ = new print::ui::SettingsPanel(book_.prompter(), kCaption, this);
     settingsPanel_->hide();
@@ -434,10 +435,10 @@ void MainWindow::buildPanels()
     settingsPanel_->titleBand()->setStyleSheet(
         QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
     for (int index : {3, 4}) {
-        print::ui::CommandButton *b = settingsPanel_->commandOp(index);
+        platform::ReleaseButton *b = settingsPanel_->commandOp(index);
         b->setIcon(icons::commandOpIcon(index));
         b->setIconSize(index == 4 ? QSize(40, 40) : QSize(36, 36));
-        connect(b, &print::ui::CommandButton::activated, this,
+        connect(b, &platform::ReleaseButton::activated, this,
                 [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
     }
     connect(settingsPanel_, &print::ui::SettingsPanel::fontChosen, this, [this](const QString &name) {

@@ -21,6 +21,7 @@ class QLineEdit;
 class QFrame;
 
 namespace addressbook { class AddressBook; }
+namespace platform { class ReleaseButton; }
 namespace print::ui { class SettingsPanel; }
 
 namespace addressbook::ui {
@@ -29,7 +30,6 @@ class EntryListModel;
 class EntryListView;
 class FieldEdit;
 class MemoEdit;
-class ImageButton;
 class HoverHighlight;
 class TitledPanel;
 
@@ -188,7 +188,7 @@ private:
     void registerHover();
     QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top);
     void place(QWidget *w, int left, int top, int width, int height);
-    ImageButton *makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
+    platform::ReleaseButton *makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
                             int height);
     void showField(int field);
     void scrollToField(int field);

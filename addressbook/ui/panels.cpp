@@ -1,12 +1,13 @@
 #include "addressbook/ui/panels.h"
 
 #include "addressbook/ui/imagebutton.h"
+#include "platform/placement.h"
 
 #include <QLabel>
 
-#include <cmath>
-
 namespace addressbook::ui {
+
+using platform::twipsToPixels;
 
 namespace {
 const QColor kBandColour(0x40, 0x40, 0x40);
@@ -18,11 +19,6 @@ constexpr int kCloseTop = 150;
 constexpr int kDesignInnerWidth = 11970;
 constexpr int kCloseLeft = kDesignInnerWidth - kCloseSide - 193;
 } // namespace
-
-int twipsToPixels(const QWidget *widget, double twips)
-{
-    return int(std::lround(twips * widget->logicalDpiX() / 1440.0));
-}
 
 void paintBackground(QWidget *w, const QColor &colour)
 {
@@ -56,7 +52,7 @@ TitledPanel::TitledPanel(const QString &objectName, const QString &bandName, con
     paintBackground(this, kPanelColour);
     band_ = makeTitleBand(this, bandName, bandText);
     band_->setGeometry(0, 0, twipsToPixels(this, kDesignInnerWidth), twipsToPixels(this, kBandHeight));
-    close_ = new ImageButton(QStringLiteral("CommandOp_") + QString::number(closeIndex), closeTip, this);
+    close_ = makeImageButton(QStringLiteral("CommandOp_") + QString::number(closeIndex), closeTip, this);
     close_->setGeometry(twipsToPixels(this, kCloseLeft), twipsToPixels(this, kCloseTop),
                         twipsToPixels(this, kCloseSide), twipsToPixels(this, kCloseSide));
     hide();
@@ -84,7 +80,7 @@ TitledPanel *makeCalendarPanel(QWidget *parent)
     // The panel reaches from the top down to the search band; the band fills it.
     panel->setGeometry(0, 0, twipsToPixels(panel, kDesignInnerWidth), twipsToPixels(panel, 960));
     panel->titleBand()->setGeometry(0, 0, panel->width(), panel->height());
-    auto *send = new ImageButton(QStringLiteral("CommandOp_27"),
+    auto *send = makeImageButton(QStringLiteral("CommandOp_27"),
                                  QStringLiteral("右ボタンでクリックすると連続して登録できます"), panel);
     send->setGeometry((panel->width() - twipsToPixels(panel, 2055)) / 2, twipsToPixels(panel, 120),
                       twipsToPixels(panel, 2055), twipsToPixels(panel, 720));

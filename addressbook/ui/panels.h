@@ -7,12 +7,10 @@
 class QColor;
 class QLabel;
 
+namespace platform { class ReleaseButton; }
+
 namespace addressbook::ui {
 
-class ImageButton;
-
-// Pixels of a length in twips on the widget's screen (15 twips make a pixel at 96 dpi).
-int twipsToPixels(const QWidget *widget, double twips);
 // Paints a widget's background in one colour.
 void paintBackground(QWidget *widget, const QColor &colour);
 // A dark title band with white text.
@@ -26,14 +24,14 @@ public:
     TitledPanel(const QString &objectName, const QString &bandName, const QString &bandText, int closeIndex,
                 const QString &closeTip, QWidget *parent);
     QLabel *titleBand() const { return band_; }
-    ImageButton *closeButton() const { return close_; }
+    platform::ReleaseButton *closeButton() const { return close_; }
     // The inner frame (PictureN2), or null.
     QWidget *frame() const { return frame_; }
     void setFrame(QWidget *frame) { frame_ = frame; }
 
 private:
     QLabel *band_;
-    ImageButton *close_;
+    platform::ReleaseButton *close_;
     QWidget *frame_ = nullptr;
 };
 

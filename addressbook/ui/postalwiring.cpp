@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -109,6 +110,11 @@ std::optional<int> PostalWiring::chooseFromMenu(const QList<links::postal::Posta
     QWidget *anchor = window_.fieldWidget(store::Address1);
     const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
     QAction *chosen = menu.exec(at);
+    // Where the window system has not handed the activation back to the window once the menu
+    // closed, it is taken back here, so the field gets its focus (and its caret) now and not at a
+    // later activation that would select its text again.
+    if (!QApplication::activeWindow())
+        QApplication::setActiveWindow(&window_);
     if (!chosen)
         return std::nullopt;
     return chosen->data().toInt();

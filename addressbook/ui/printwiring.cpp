@@ -12,6 +12,7 @@
 #include "links/siblings.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
+#include "platform/placement.h"
 #include "store/cp932.h"
 #include "store/exchangefiles.h"
 #include "platform/prompter.h"
@@ -104,27 +105,18 @@ void paintItem(QPainter &p, int item, const QRectF &r)
     }
 }
 
-class ItemImage : public ImageButton
+// An item's picture button: a white face with the item's drawing.
+platform::ReleaseButton *makeItemImage(int item, const QString &tip, QWidget *parent)
 {
-public:
-    ItemImage(int item, const QString &tip, QWidget *parent)
-        : ImageButton(QStringLiteral("CommandVApp_") + QString::number(item), tip, parent), item_(item)
-    {
-        setText(QString());
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), isDown() ? QColor(0xd8, 0xe0, 0xea) : QColor(0xff, 0xff, 0xff));
-        paintItem(p, item_, QRectF(rect()).adjusted(2, 2, -2, -2));
-    }
-
-private:
-    int item_;
-};
+    platform::ReleaseButton *b = makeImageButton(QStringLiteral("CommandVApp_") + QString::number(item), tip, parent);
+    b->setText(QString());
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFacePainter([item](QPainter &p, const platform::ReleaseButton &button) {
+        p.fillRect(button.rect(), button.isDown() ? QColor(0xd8, 0xe0, 0xea) : QColor(0xff, 0xff, 0xff));
+        paintItem(p, item, QRectF(button.rect()).adjusted(2, 2, -2, -2));
+    });
+    return b;
+}
 
 } // namespace
 
@@ -150,13 +142,15 @@ PrintWiring::~PrintWiring() = default;
 void PrintWiring::buildMenu()
 {
     QWidget *frame = window_.printMenuFrame();
-    const int image = 44;
-    const int step = 52;
-    const int headingHeight = 26;
+    // Drawn up in pixels of the 96-dpi design, placed by the window's one rule.
+    const auto dp = [frame](int pixels) { return platform::designPixels(frame, pixels); };
+    const int image = dp(44);
+    const int step = dp(52);
+    const int headingHeight = dp(26);
     const int columnWidth = frame->width() / 2;
     // Two columns: addressing, data and delivery notes at the left; forms and waybills at the right.
     int column = 0;
-    int y[2] = {12, 12};
+    int y[2] = {dp(12), dp(12)};
     QString heading;
     int headingIndex = 0;
     for (const links::PrintMenuItem &item : links::printMenuItems()) {
@@ -164,7 +158,7 @@ void PrintWiring::buildMenu()
             continue; // the editor's postal code image
         if (item.index == 0)
             column = 1;
-        const int left = 16 + column * columnWidth;
+        const int left = dp(16) + column * columnWidth;
         if (item.heading != heading) {
             heading = item.heading;
             auto *h = new QLabel(heading, frame);
@@ -173,23 +167,23 @@ void PrintWiring::buildMenu()
             f.setPointSizeF(11);
             f.setBold(true);
             h->setFont(f);
-            h->setGeometry(left, y[column], columnWidth - 24, headingHeight);
-            y[column] += headingHeight + 2;
+            h->setGeometry(left, y[column], columnWidth - dp(24), headingHeight);
+            y[column] += headingHeight + dp(2);
         }
-        auto *img = new ItemImage(item.index, item.toolTip(), frame);
+        platform::ReleaseButton *img = makeItemImage(item.index, item.toolTip(), frame);
         if (item.toolTip().isEmpty())
             img->setToolTip(QString());
-        img->setGeometry(left + 12, y[column], image, image);
+        img->setGeometry(left + dp(12), y[column], image, image);
         auto *label = new QLabel(item.label, frame);
         label->setObjectName(QStringLiteral("LabelVApp_") + QString::number(item.index));
         label->setCursor(Qt::PointingHandCursor);
-        label->setGeometry(left + 12 + image + 10, y[column], columnWidth - image - 50, image);
+        label->setGeometry(left + dp(12) + image + dp(10), y[column], columnWidth - image - dp(50), image);
         label->installEventFilter(this);
         y[column] += step;
 
         window_.hoverHighlight()->addButton(img, frame);
         const int index = item.index;
-        connect(img, &ImageButton::activated, this, [this, index](Qt::MouseButton button) {
+        connect(img, &platform::ReleaseButton::activated, this, [this, index](Qt::MouseButton button) {
             // With Shift, Ctrl or Alt held nothing happens.
             if (QApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
                 return;

@@ -1,5 +1,7 @@
 #include "listops/ui/sidepanel.h"
 
+#include "platform/releasebutton.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,25 +11,6 @@
 #include <QVBoxLayout>
 
 namespace listops::ui {
-
-namespace {
-
-// Like the window's image buttons, it acts when any mouse button is released over it.
-class CloseButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QToolButton::mouseReleaseEvent(event);
-        if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
-    }
-};
-
-} // namespace
 
 SidePanel::SidePanel(int index, const QString &title, int bandIndex, int closeIndex, QWidget *parent) : QFrame(parent)
 {
@@ -49,12 +32,15 @@ SidePanel::SidePanel(int index, const QString &title, int bandIndex, int closeIn
     auto *titleLabel = new QLabel(title, band);
     titleLabel->setObjectName(QStringLiteral("LabelVVer_%1").arg(bandIndex));
     bandLayout->addWidget(titleLabel, 1);
-    auto *close = new CloseButton(band);
+    // Like the window's image buttons, it acts when any mouse button is released over it.
+    auto *close = new platform::ReleaseButton(band);
     close->setObjectName(QStringLiteral("CommandOp_%1").arg(closeIndex));
     close->setText(QStringLiteral("×"));
     close->setToolTip(QStringLiteral("閉じる"));
     close->setAutoRaise(true);
     bandLayout->addWidget(close);
+    connect(close, &platform::ReleaseButton::activated, this, &QWidget::hide);
+    // It keeps the keyboard focus a tool button takes: Space closes too.
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
     outer->addWidget(band);
 

@@ -1,5 +1,7 @@
 #include "listops/ui/sortpanel.h"
 
+#include "platform/placement.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,7 @@ QFrame *bar(const QString &name, const QColor &fill, QWidget *parent)
     return f;
 }
 
-constexpr int kBarHeight = 14;
+constexpr int kBarHeight = 14; // design pixels
 
 } // namespace
 
@@ -57,7 +59,7 @@ SortPanel::SortPanel(QWidget *parent)
 
     // The bar: the grey background at full width, the blue fill growing over it.
     auto *barArea = new QWidget(this);
-    barArea->setFixedHeight(kBarHeight);
+    barArea->setFixedHeight(platform::designPixels(barArea, kBarHeight));
     barBack_ = bar(QStringLiteral("ShapeNBar_0"), QColor(224, 224, 224), barArea);
     barFill_ = bar(QStringLiteral("ShapeNBar_1"), QColor(0, 0, 255), barArea);
 

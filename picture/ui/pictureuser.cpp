@@ -1,5 +1,7 @@
 #include "picture/ui/pictureuser.h"
 
+#include "platform/placement.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -88,7 +90,7 @@ PictureUser::PictureUser(const QString &dataRoot, platform::Prompter &prompter, 
 
 QSize PictureUser::sizeHint() const
 {
-    const int side = qRound(1455.0 * logicalDpiX() / 1440.0);
+    const int side = platform::twipsToPixels(this, 1455);
     return QSize(side, side);
 }
 

@@ -1,8 +1,8 @@
 #include "print/ui/postcarddialog.h"
 
 #include "platform/prompter.h"
+#include "print/qtprinters.h"
 #include "print/textshaper.h"
-#include "print/ui/painterprinter.h"
 #include "store/datafolder.h"
 #include "store/groupnames.h"
 #include "store/recordnames.h"
@@ -74,7 +74,7 @@ void PostcardPreview::paintCard(QPainter &painter, double k) const
         const double y = third.center().y() * k;
         painter.drawLine(QPointF((third.right() + 0.4) * k, y), QPointF((fourth.left() - 0.4) * k, y));
     }
-    PainterPrinter printer(painter, k);
+    PaintedPrinter printer(painter, k);
     printer.beginDocument(postcardPageSetup(options_.form));
     drawCard(card_, printer);
 }

@@ -1,6 +1,8 @@
 #include "print/ui/settingspanel.h"
 
+#include "platform/placement.h"
 #include "platform/prompter.h"
+#include "platform/releasebutton.h"
 #include "store/textforms.h"
 
 #include <QCheckBox>
@@ -19,14 +21,23 @@ namespace print::ui {
 namespace {
 
 const QString kDesignFont = QStringLiteral("ＭＳ ゴシック");
-constexpr int kBandHeight = 68; // 1020 twips
+// The panel is drawn up in pixels of the 96-dpi design; platform::designRect places them.
+using platform::designPixels;
+using platform::designRect;
+constexpr int kBandTwips = 1020; // 68 design pixels
 constexpr QSize kFrameSize(800, 430);
+
+int bandHeight(const QWidget *w)
+{
+    return platform::twipsToPixels(w, kBandTwips);
+}
 
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w = -1, int h = 22)
 {
     auto *label = new QLabel(text, parent);
     label->adjustSize();
-    label->setGeometry(x, y, w < 0 ? label->width() : w, h);
+    const QRect place = designRect(parent, x, y, w, h);
+    label->setGeometry(place.x(), place.y(), w < 0 ? label->width() : place.width(), place.height());
     return label;
 }
 
@@ -34,7 +45,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, int x, int y, int w)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setGeometry(x, y, w, 22);
+    e->setGeometry(designRect(parent, x, y, w, 22));
     e->setAlignment(Qt::AlignRight);
     return e;
 }
@@ -102,36 +113,19 @@ void LabelSheetPicture::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------------------------
 
-CommandButton::CommandButton(QWidget *parent)
-    : QToolButton(parent)
+namespace {
+
+// An image button acting when any mouse button is released over it (as the toolbar's buttons
+// do), with Qt's tool button face; the main window gives it its picture.
+platform::ReleaseButton *makeCommandButton(QWidget *parent)
 {
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    auto *b = new platform::ReleaseButton(parent);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
-void CommandButton::mousePressEvent(QMouseEvent *event)
-{
-    // QToolButton takes the left button only; take the others too, so their release comes here.
-    if (event->button() == Qt::LeftButton) {
-        QToolButton::mousePressEvent(event);
-        return;
-    }
-    setDown(true);
-    event->accept();
-}
-
-void CommandButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) {
-        QToolButton::mouseReleaseEvent(event);
-    } else {
-        setDown(false);
-        event->accept();
-    }
-    if (inside)
-        Q_EMIT activated(event->button());
-}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -150,30 +144,31 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     band_->setObjectName(QStringLiteral("LabelVVer_2"));
     band_->setAlignment(Qt::AlignCenter);
     band_->setStyleSheet(QStringLiteral("background-color:#2b3f5c; color:white; font-size:16pt;"));
-    band_->setGeometry(0, 0, width(), kBandHeight);
+    band_->setGeometry(0, 0, width(), bandHeight(this));
 
-    commandOp3_ = new CommandButton(this);
+    commandOp3_ = makeCommandButton(this);
     commandOp3_->setObjectName(QStringLiteral("CommandOp_3"));
     commandOp3_->setToolTip(QStringLiteral("アドレスデータをインポート、エクスポートします"));
     commandOp3_->setText(QStringLiteral("インポート\nエクスポート"));
     commandOp3_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     commandOp3_->setIconSize(QSize(40, 40));
-    commandOp3_->setGeometry(8, 10, 156, 48);
+    commandOp3_->setGeometry(designRect(this, 8, 10, 156, 48));
     commandOp3_->setStyleSheet(QStringLiteral("QToolButton{color:white;}"));
-    connect(commandOp3_, &CommandButton::activated, this, [this] { Q_EMIT importExportRequested(); });
+    connect(commandOp3_, &platform::ReleaseButton::activated, this, [this] { Q_EMIT importExportRequested(); });
 
-    commandOp4_ = new CommandButton(this);
+    commandOp4_ = makeCommandButton(this);
     commandOp4_->setObjectName(QStringLiteral("CommandOp_4"));
     commandOp4_->setToolTip(QStringLiteral("戻る"));
     commandOp4_->setText(QStringLiteral("戻る"));
     commandOp4_->setIconSize(QSize(40, 40));
-    commandOp4_->setGeometry(width() - 48 - 13, 10, 48, 48);
+    commandOp4_->setGeometry(designRect(this, 0, 10, 48, 48));
+    commandOp4_->move(width() - commandOp4_->width() - designPixels(this, 13), commandOp4_->y());
     commandOp4_->setStyleSheet(QStringLiteral("QToolButton{color:white;}"));
-    connect(commandOp4_, &CommandButton::activated, this, [this] { Q_EMIT backRequested(); });
+    connect(commandOp4_, &platform::ReleaseButton::activated, this, [this] { Q_EMIT backRequested(); });
 
     frame_ = new QWidget(this);
     frame_->setObjectName(QStringLiteral("PictureLPO2"));
-    frame_->setFixedSize(kFrameSize);
+    frame_->setFixedSize(designPixels(this, kFrameSize.width()), designPixels(this, kFrameSize.height()));
     frame_->setAutoFillBackground(true);
     QPalette fp = frame_->palette();
     fp.setColor(QPalette::Window, Qt::white);
@@ -194,7 +189,7 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     naga_[0] = lineEdit(f, QStringLiteral("TextLNaga_0"), 204, 84, 50);
     caption(f, QStringLiteral("mm"), 258, 84);
     sheet_ = new LabelSheetPicture(f);
-    sheet_->setGeometry(170, 112, 170, 212);
+    sheet_->setGeometry(designRect(f, 170, 112, 170, 212));
     // Row count at the left of the sheet, the label height beside it.
     suu_[1] = lineEdit(f, QStringLiteral("TextLSuu_1"), 10, 206, 36);
     caption(f, QStringLiteral("個"), 48, 206);
@@ -212,7 +207,7 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     caption(f, QStringLiteral("■フォント"), x, 8);
     comboFont_ = new QComboBox(f);
     comboFont_->setObjectName(QStringLiteral("ComboFont"));
-    comboFont_->setGeometry(x + 12, 30, 260, 24);
+    comboFont_->setGeometry(designRect(f, x + 12, 30, 260, 24));
     connect(comboFont_, &QComboBox::activated, this, [this](int) { Q_EMIT fontChosen(comboFont_->currentText()); });
     caption(f, QStringLiteral("基本サイズ(ラベル印刷)"), x + 12, 62);
     textLFS_ = new QComboBox(f);
@@ -221,17 +216,17 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     textLFS_->setInsertPolicy(QComboBox::NoInsert);
     textLFS_->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
                         QStringLiteral("12")});
-    textLFS_->setGeometry(x + 190, 60, 70, 24);
+    textLFS_->setGeometry(designRect(f, x + 190, 60, 70, 24));
 
     caption(f, QStringLiteral("■宛名ラベル・タックシール印刷設定"), x, 98);
     comboD_ = new QComboBox(f);
     comboD_->setObjectName(QStringLiteral("ComboD"));
-    comboD_->setGeometry(x + 12, 120, 260, 24);
+    comboD_->setGeometry(designRect(f, x + 12, 120, 260, 24));
 
     caption(f, QStringLiteral("■データ印刷設定"), x, 158);
     checkDPOp_ = new QCheckBox(QStringLiteral("データ印刷時に枠線・罫線を印刷しない"), f);
     checkDPOp_->setObjectName(QStringLiteral("CheckDPOp"));
-    checkDPOp_->setGeometry(x + 12, 180, 370, 22);
+    checkDPOp_->setGeometry(designRect(f, x + 12, 180, 370, 22));
     caption(f, QStringLiteral("余白（上）"), x + 12, 208);
     ichi_[2] = lineEdit(f, QStringLiteral("TextLIchi_2"), x + 100, 208, 60);
     caption(f, QStringLiteral("mm"), x + 164, 208);
@@ -242,7 +237,7 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     caption(f, QStringLiteral("■自動保存機能"), x, 274);
     checkAutoSave_ = new QCheckBox(QStringLiteral("登録済みのデータの修正や追記を自動で上書き保存　しない"), f);
     checkAutoSave_->setObjectName(QStringLiteral("CheckAutoSave"));
-    checkAutoSave_->setGeometry(x + 12, 296, 380, 22);
+    checkAutoSave_->setGeometry(designRect(f, x + 12, 296, 380, 22));
     connect(checkAutoSave_, &QCheckBox::toggled, this, [this](bool on) {
         if (quiet_)
             return;
@@ -252,10 +247,10 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
 
     checkSC_[0] = new QCheckBox(QStringLiteral("デスクトップにショートカット"), f);
     checkSC_[0]->setObjectName(QStringLiteral("CheckSC_0"));
-    checkSC_[0]->setGeometry(x + 12, 340, 370, 22);
+    checkSC_[0]->setGeometry(designRect(f, x + 12, 340, 370, 22));
     checkSC_[1] = new QCheckBox(QStringLiteral("クイック起動にショートカット"), f);
     checkSC_[1]->setObjectName(QStringLiteral("CheckSC_1"));
-    checkSC_[1]->setGeometry(x + 12, 366, 370, 22);
+    checkSC_[1]->setGeometry(designRect(f, x + 12, 366, 370, 22));
     for (int i = 0; i < 2; ++i)
         connect(checkSC_[i], &QCheckBox::clicked, this, [this, i](bool on) { Q_EMIT shortcutToggled(i, on); });
 
@@ -270,7 +265,7 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
                          QStringLiteral("電話(1)"), QStringLiteral("電話(2)")},
                         0);
     setRecord(SettingsRecord());
-    resize(kFrameSize.width(), kFrameSize.height() + kBandHeight);
+    resize(frame_->width(), frame_->height() + bandHeight(this));
 }
 
 QStringList SettingsPanel::japaneseFontNames()
@@ -446,7 +441,7 @@ void SettingsPanel::setRecord(const SettingsRecord &r)
     updateSheet();
 }
 
-CommandButton *SettingsPanel::commandOp(int index) const
+platform::ReleaseButton *SettingsPanel::commandOp(int index) const
 {
     return index == 3 ? commandOp3_ : index == 4 ? commandOp4_ : nullptr;
 }
@@ -459,10 +454,10 @@ void SettingsPanel::placeFrame(const QPoint &topLeft)
 void SettingsPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    band_->setGeometry(0, 0, width(), kBandHeight);
-    commandOp4_->move(width() - commandOp4_->width() - 13, 10);
+    band_->setGeometry(0, 0, width(), bandHeight(this));
+    commandOp4_->move(width() - commandOp4_->width() - designPixels(this, 13), designPixels(this, 10));
     // Centred horizontally, and vertically in the space below the title band.
-    frame_->move((width() - frame_->width()) / 2, (height() - kBandHeight - frame_->height()) / 2 + kBandHeight);
+    frame_->move((width() - frame_->width()) / 2, (height() - bandHeight(this) - frame_->height()) / 2 + bandHeight(this));
 }
 
 void SettingsPanel::updateSheet()

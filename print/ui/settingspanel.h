@@ -17,6 +17,7 @@ class QLineEdit;
 
 namespace platform {
 class Prompter;
+class ReleaseButton;
 }
 
 namespace print::ui {
@@ -40,21 +41,6 @@ protected:
 private:
     int columns_ = 2;
     int rows_ = 6;
-};
-
-// An image button that acts when any mouse button is released over it (as the toolbar's
-// buttons do); a plain click does nothing by itself.
-class CommandButton : public QToolButton
-{
-    Q_OBJECT
-public:
-    explicit CommandButton(QWidget *parent = nullptr);
-Q_SIGNALS:
-    void activated(Qt::MouseButton button);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 class SettingsPanel : public QWidget
@@ -96,7 +82,7 @@ public:
     void setNoFrameLines(bool ticked);
 
     // Buttons CommandOp(3) and CommandOp(4); the main window sets their pictures.
-    CommandButton *commandOp(int index) const;
+    platform::ReleaseButton *commandOp(int index) const;
     QWidget *frame() const { return frame_; }     // PictureLPO2
     QLabel *titleBand() const { return band_; }   // LabelVVer_2
     LabelSheetPicture *sheetPicture() const { return sheet_; }
@@ -132,8 +118,8 @@ private:
     QCheckBox *checkDPOp_ = nullptr;
     QCheckBox *checkAutoSave_ = nullptr;
     QCheckBox *checkSC_[2] = {};
-    CommandButton *commandOp3_ = nullptr;
-    CommandButton *commandOp4_ = nullptr;
+    platform::ReleaseButton *commandOp3_ = nullptr;
+    platform::ReleaseButton *commandOp4_ = nullptr;
     bool quiet_ = false; // no notice while setRecord fills the panel
 };
 

@@ -1,5 +1,6 @@
 // The session ending: SIGTERM or SIGHUP closes the window through its own close event, once; a
 // second signal while that close runs ends the program at once.
+#include "platform/sessionclose.h"
 #include "platform/sessionend.h"
 #include "tests/support/childprocess.h"
 

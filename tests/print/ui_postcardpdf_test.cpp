@@ -2,7 +2,7 @@
 // size, and the postal code digits and the name's characters stand where the layout put them.
 #include "print/addresslayout.h"
 #include "print/postcardjob.h"
-#include "print/ui/painterprinter.h"
+#include "print/qtprinters.h"
 #include "tests/support/tempdir.h"
 
 #include <QPageSize>
@@ -83,7 +83,7 @@ TEST(PostcardPdf, PageSizeAndGlyphPositionsReadBack)
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             writer.setResolution(1200);
             QPainter painter(&writer);
-            ui::PainterPrinter printer(painter, 1200 / 25.4);
+            PaintedPrinter printer(painter, 1200 / 25.4);
             printer.beginDocument(postcardPageSetup(spec.form));
             drawCard(card, printer);
         }

@@ -1,4 +1,3 @@
-#include "platform/testing/scriptedprompter.h"
 #include "store/datafolder.h"
 #include "store/groupnames.h"
 #include "tests/support/tempdir.h"
@@ -12,8 +11,6 @@ using namespace store;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
-
 QStringList names(int from, int to, const QString &prefix)
 {
     QStringList out;
@@ -23,22 +20,6 @@ QStringList names(int from, int to, const QString &prefix)
 }
 
 } // namespace
-
-TEST(GroupNames, FirstStartWritesDefaultsAndSelectsGroupZero)
-{
-    testsupport::TempDir home;
-    EnsureDataLayout(home.root());
-    platform::testing::ScriptedPrompter prompter;
-    const GroupList g = LoadGroupNames(home.root(), prompter, kCaption);
-    EXPECT_EQ(g.names.size(), 60);
-    EXPECT_EQ(g.names.first(), QStringLiteral("ｸﾞﾙｰﾌﾟ 0"));
-    EXPECT_EQ(g.selected, 0);
-    EXPECT_TRUE(prompter.calls().empty());
-    QStringList expected{QStringLiteral("-1")};
-    for (int i = 0; i < 60; ++i)
-        expected << DefaultGroupName(i);
-    EXPECT_EQ(*readTextLines(home.path(QStringLiteral("Tiv_Data/tivex.ini"))), expected);
-}
 
 TEST(GroupNames, TakesOverTheOlderFile)
 {
@@ -61,24 +42,6 @@ TEST(GroupNames, TakesOverTheOlderFile)
     EXPECT_EQ(tenLoad.groups.names[10], DefaultGroupName(10));
     EXPECT_EQ(tenLoad.groups.names[59], DefaultGroupName(59));
     EXPECT_FALSE(tenLoad.damaged);
-}
-
-TEST(GroupNames, DamagedFileWarnsOnceAndFillsPlaceholders)
-{
-    testsupport::TempDir home;
-    EnsureDataLayout(home.root());
-    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"), QStringList{QStringLiteral("5")} + names(0, 11, QStringLiteral("名")));
-    platform::testing::ScriptedPrompter prompter;
-    const GroupList g = LoadGroupNames(home.root(), prompter, kCaption);
-    ASSERT_EQ(prompter.calls().size(), 1u);
-    EXPECT_EQ(prompter.last().icon, platform::Prompter::Icon::Warning);
-    EXPECT_EQ(prompter.last().title, kCaption);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("グループ名称の保存ファイルが破損している可能性があります\r\nグループ名称を再度設定し直して下さい"));
-    EXPECT_EQ(g.names[11], QStringLiteral("名11"));
-    EXPECT_EQ(g.names[12], QStringLiteral("ｸﾞﾙｰﾌﾟ *"));
-    EXPECT_EQ(g.names[29], QStringLiteral("ｸﾞﾙｰﾌﾟ *"));
-    EXPECT_EQ(g.names[30], DefaultGroupName(30));
-    EXPECT_EQ(g.selected, 5);
 }
 
 TEST(GroupNames, ExtraNamesWithoutFoldersAreDroppedAndSelectionReset)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "platform/releasebutton.h"
 #include "store/recordnames.h"
 #include "tool/importer.h"
 #include "tool/importtemplate.h"
@@ -23,7 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
+#include <qdrawutil.h>
 
 namespace tool::ui {
 namespace {
@@ -55,42 +58,31 @@ void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
 
 } // namespace
 
-PictureButton::PictureButton(int index, QWidget *parent) : QLabel(parent), index_(index)
+namespace {
+
+// A picture button: the picture on a white raised panel (drawn as a raised QFrame panel with a
+// centred picture), acting on the left button's release. It tracks the mouse for the hover
+// highlight and keeps those moves from the window behind.
+platform::ReleaseButton *makePictureButton(int index, QWidget *parent)
 {
-    setObjectName(QStringLiteral("Image1_%1").arg(index));
-    setPixmap(buttonPicture(index, kButtonSize - 4));
-    setAlignment(Qt::AlignCenter);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    colour(this, QPalette::Window, Qt::white);
-    setCursor(Qt::PointingHandCursor);
-    setMouseTracking(true);
+    auto *b = new platform::ReleaseButton(parent);
+    b->setObjectName(QStringLiteral("Image1_%1").arg(index));
+    b->setActingButtons(Qt::LeftButton);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMouseTracking(true);
+    const QPixmap picture = buttonPicture(index, kButtonSize - 4);
+    b->setFacePainter([picture](QPainter &p, const platform::ReleaseButton &button) {
+        const int line = 1;
+        p.fillRect(button.rect(), Qt::white);
+        qDrawShadePanel(&p, button.rect(), button.palette(), false, line);
+        button.style()->drawItemPixmap(&p, button.rect().adjusted(line, line, -line, -line), Qt::AlignCenter,
+                                       picture);
+    });
+    return b;
 }
 
-void PictureButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked(index_);
-}
-
-void PictureButton::mouseMoveEvent(QMouseEvent *event)
-{
-    // Taken here, so the window behind does not read it as a move over its background.
-    event->accept();
-}
-
-void PictureButton::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
-        event->acceptProposedAction();
-}
-
-void PictureButton::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    Q_EMIT dropped(event->mimeData());
-}
+} // namespace
 
 MaskShape::MaskShape(QWidget *parent) : QWidget(parent)
 {
@@ -193,18 +185,18 @@ void ToolWindow::buildControls()
                              QStringLiteral("インポート用テンプレート"), QStringLiteral("(白紙のテンプレート)"),
                              QStringLiteral("インポート実行"), QString(), QStringLiteral("エクセル⇒Marbello帳")};
     for (int i = 0; i < 4; ++i) {
-        auto *b = new PictureButton(i, this);
+        platform::ReleaseButton *b = makePictureButton(i, this);
         b->setGeometry(kButtonLeft, kButtonTop + i * kButtonStep, kButtonSize, kButtonSize);
         b->installEventFilter(this);
-        connect(b, &PictureButton::clicked, this, &ToolWindow::pictureClicked);
+        connect(b, &platform::ReleaseButton::activated, this, [this, i] { pictureClicked(i); });
         buttons_.append(b);
     }
-    buttons_[3]->setAcceptDrops(true);
+    buttons_[3]->setTakesDrops(true);
     // Off unless asked for: rows with a postal code and no address take the code's address.
     fillPostal_ = new QCheckBox(QStringLiteral("郵便番号から住所を補完する"), this);
     fillPostal_->setObjectName(QStringLiteral("CheckFillPostal"));
     fillPostal_->setGeometry(kCaptionLeft, kButtonTop + 3 * kButtonStep + 60, 210, 20);
-    connect(buttons_[3], &PictureButton::dropped, this, &ToolWindow::importDropped);
+    connect(buttons_[3], &platform::ReleaseButton::dropped, this, &ToolWindow::importDropped);
     bool second[4] = {};
     for (int k = 0; k < 8; ++k) {
         const int button = captionOf[k];
@@ -443,7 +435,7 @@ void ToolWindow::mouseMoveEvent(QMouseEvent *)
 bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (auto *b = qobject_cast<PictureButton *>(watched))
+        if (auto *b = qobject_cast<platform::ReleaseButton *>(watched); b && buttons_.contains(b))
             hoverOver(b);
         else if (captions_.contains(watched))
             hoverOver(nullptr);

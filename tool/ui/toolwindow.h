@@ -21,29 +21,9 @@ class QPushButton;
 class QRadioButton;
 class QCheckBox;
 
-namespace platform { class Prompter; class Desktop; }
+namespace platform { class Prompter; class Desktop; class ReleaseButton; }
 
 namespace tool::ui {
-
-// A picture that acts as a button; the import button also takes dropped files.
-class PictureButton : public QLabel
-{
-    Q_OBJECT
-public:
-    PictureButton(int index, QWidget *parent);
-Q_SIGNALS:
-    void clicked(int index);
-    void dropped(const QMimeData *data);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
-private:
-    int index_;
-};
 
 // The hover highlight: a light-yellow rectangle combined with what lies under it by AND, so
 // the picture shows through tinted.
@@ -101,7 +81,9 @@ private:
     QComboBox *combo_ = nullptr;
     QListWidget *files_ = nullptr;
     QLabel *info_ = nullptr;
-    QList<PictureButton *> buttons_;
+    // The picture buttons Image1(0) to Image1(3): a raised white panel with the picture, acting
+    // when the left button is released over it; the import button also takes dropped files.
+    QList<platform::ReleaseButton *> buttons_;
     QList<QLabel *> captions_;
     QLabel *exportPlace_ = nullptr;
     QFrame *exportPanel_ = nullptr;
