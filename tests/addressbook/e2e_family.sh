@@ -125,8 +125,10 @@ opened_count() { test "$(grep -c . "$WORK/xdg.log" 2>/dev/null)" = "$1"; }
 wait_for 10 opened_count 2 || fail "xdg-open got: $(cat "$WORK/xdg.log" 2>/dev/null)"
 # The marked entries in list order: 青木 first, as stored; the list passes 1500 characters with the 16th.
 FIRST="aoki@example.jp"; for k in $(seq 1 15); do FIRST="$FIRST,$(address $k)"; done
-[ "$(sed -n 1p "$WORK/xdg.log")" = "mailto:?bcc=$FIRST" ] || fail "first list: $(sed -n 1p "$WORK/xdg.log" | cut -c1-80)"
-[ "$(sed -n 2p "$WORK/xdg.log")" = "mailto:?bcc=$(address 16),$(address 17)" ] || fail "last list: $(sed -n 2p "$WORK/xdg.log")"
+# The two lists are handed to two mail windows started one after the other; the stand-ins may
+# write their lines in either order, so each list is looked for as a whole line.
+grep -qxF "mailto:?bcc=$FIRST" "$WORK/xdg.log" || fail "first list: $(cut -c1-80 "$WORK/xdg.log")"
+grep -qxF "mailto:?bcc=$(address 16),$(address 17)" "$WORK/xdg.log" || fail "last list: $(cut -c1-80 "$WORK/xdg.log")"
 ! grep -q inoue "$WORK/xdg.log" || fail "an entry without its mark was mailed"
 rm -f "$WORK/xdg.log"
 
