@@ -4,6 +4,7 @@
 #include "addressbook/editorrules.h"
 #include "addressbook/fieldnames.h"
 #include "addressbook/layout.h"
+#include "addressbook/ui/afterfirstpaint.h"
 #include "addressbook/ui/dropdownheight.h"
 #include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/fieldedit.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     paintBackground(this, kWindowColour);
+    afterPaint_ = new AfterFirstPaint(*this);
     hover_ = new HoverHighlight(this);
     buildControls();
     buildMenus();
@@ -265,7 +267,8 @@ void MainWindow::buildControls()
         f.setPointSizeF(9.75);
         labelName2_->setFont(f);
     }
-    labelName2_->adjustSize();
+    // Sizing it looks for the font (a font that is not installed is looked for at length).
+    afterPaint_->run([this] { labelName2_->adjustSize(); });
     labelName2_->hide();
 
     // Editor body: Picture1 slides inside the frame Picture2.
@@ -445,7 +448,7 @@ void MainWindow::buildPanels()
         QFont f = labelName2_->font();
         f.setFamily(name);
         labelName2_->setFont(f);
-        labelName2_->adjustSize();
+        afterPaint_->run([this] { labelName2_->adjustSize(); });
     });
     connect(settingsPanel_, &print::ui::SettingsPanel::autoSaveOffChanged, this,
             [this](bool off) { book_.setAutoSave(!off); });
@@ -601,6 +604,23 @@ void MainWindow::arrangeSidePanels()
     }
 }
 
+void MainWindow::arrangeSidePanelsLater()
+{
+    // Measuring the panels lays out all their texts, which the first paint does not show.
+    sidePanels_.removeAll(nullptr);
+    const QRect list = fileG_->geometry();
+    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
+        panel->move(std::max(0, list.x() + (list.width() - panel->width()) / 2),
+                    std::max(0, list.y() + (list.height() - panel->height()) / 2));
+    sidePanelsPending_ = true;
+    afterPaint_->run([this] {
+        if (sidePanelsPending_) {
+            sidePanelsPending_ = false;
+            arrangeSidePanels();
+        }
+    });
+}
+
 void MainWindow::addSidePanel(QWidget *panel)
 {
     if (!panel)
@@ -610,7 +630,9 @@ void MainWindow::addSidePanel(QWidget *panel)
     sidePanels_.removeAll(nullptr);
     if (!sidePanels_.contains(panel))
         sidePanels_ << panel;
-    arrangeSidePanels();
+    // Panels given before start-up are arranged together by it.
+    if (startedUp_)
+        arrangeSidePanels();
     // A move anywhere over a panel but on its buttons hides the tint.
     hover_->addQuietPanel(panel);
     for (QWidget *child : panel->findChildren<QWidget *>()) {
@@ -884,7 +906,8 @@ bool MainWindow::startUp(const QStringList &arguments)
     paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
     paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
     // Side panels sit over the record list as it stands before the first layout.
-    arrangeSidePanels();
+    startedUp_ = true;
+    arrangeSidePanelsLater();
     for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
         if (QLabel *label = dataLabel(n))
             label->setToolTip(kFieldItemTooltip);
@@ -1045,6 +1068,13 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // A side panel opening before the window's first paint has passed gets its size now.
+        if (auto *w = qobject_cast<QWidget *>(watched); w && sidePanelsPending_ && sidePanels_.contains(w)) {
+            sidePanelsPending_ = false;
+            arrangeSidePanels();
+        }
+        break;
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this)

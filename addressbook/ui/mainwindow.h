@@ -32,6 +32,7 @@ class MemoEdit;
 class ImageButton;
 class HoverHighlight;
 class TitledPanel;
+class AfterFirstPaint;
 
 class MainWindow : public QWidget
 {
@@ -188,11 +189,15 @@ private:
     void placePanels();
     // Gives the side panels one size and centres them over FileG.
     void arrangeSidePanels();
+    // Centres the side panels over FileG as they are, and leaves their sizing for later.
+    void arrangeSidePanelsLater();
     QLabel *dataLabel(int labelIndex) const;
     int px(double mm) const;
 
     AddressBook &book_;
     bool startedWithVapp5_ = false;
+    bool startedUp_ = false;
+    bool sidePanelsPending_ = false; // sized after the first paint, or when one of them shows
     bool syncing_ = false;
     int wheelRemainder_ = 0;
 
@@ -222,6 +227,7 @@ private:
     TitledPanel *pictureSelect_ = nullptr;
     print::ui::SettingsPanel *settingsPanel_ = nullptr;
     HoverHighlight *hover_ = nullptr;
+    AfterFirstPaint *afterPaint_ = nullptr; // what the first paint does not need
     QList<QPointer<QWidget>> sidePanels_;
     QString reservedLine9_;
     int loadedSortKind_ = 0;

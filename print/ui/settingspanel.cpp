@@ -183,9 +183,9 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     // Left half: the label sheet.
     QFont bold = font();
     bold.setBold(true);
-    QLabel *title = caption(f, QStringLiteral("●宛名ラベル　印刷設定"), 12, 8);
-    title->setFont(bold);
-    title->adjustSize();
+    title_ = caption(f, QStringLiteral("●宛名ラベル　印刷設定"), 12, 8);
+    title_->setFont(bold);
+    // Measuring it loads the bold font, which nothing else shows before the panel opens.
     caption(f, QStringLiteral("■用紙設定"), 12, 34);
 
     // Column count above the sheet, the label width below the count.
@@ -463,6 +463,15 @@ void SettingsPanel::resizeEvent(QResizeEvent *event)
     commandOp4_->move(width() - commandOp4_->width() - 13, 10);
     // Centred horizontally, and vertically in the space below the title band.
     frame_->move((width() - frame_->width()) / 2, (height() - kBandHeight - frame_->height()) / 2 + kBandHeight);
+}
+
+void SettingsPanel::showEvent(QShowEvent *event)
+{
+    if (title_) {
+        title_->adjustSize();
+        title_ = nullptr;
+    }
+    QWidget::showEvent(event);
 }
 
 void SettingsPanel::updateSheet()

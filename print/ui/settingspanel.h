@@ -113,6 +113,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLineEdit *edit(SettingsControls::Text which) const;
@@ -123,6 +124,7 @@ private:
     QLabel *band_ = nullptr;
     QWidget *frame_ = nullptr;
     LabelSheetPicture *sheet_ = nullptr;
+    QLabel *title_ = nullptr; // in bold, sized when the panel first shows
     QComboBox *comboFont_ = nullptr;
     QComboBox *textLFS_ = nullptr;
     QLineEdit *naga_[2] = {};
