@@ -439,7 +439,8 @@ void MainWindow::buildPanels()
         QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
     for (int index : {3, 4}) {
         print::ui::CommandButton *b = settingsPanel_->commandOp(index);
-        b->setIcon(icons::commandOpIcon(index));
+        // Drawn when the panel may first show: after the window's first paint, or as it opens.
+        afterPaint_->run([b, index] { b->setIcon(icons::commandOpIcon(index)); });
         b->setIconSize(index == 4 ? QSize(40, 40) : QSize(36, 36));
         connect(b, &print::ui::CommandButton::activated, this,
                 [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
@@ -1069,11 +1070,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // A side panel opening before the window's first paint has passed gets its size now.
-        if (auto *w = qobject_cast<QWidget *>(watched); w && sidePanelsPending_ && sidePanels_.contains(w)) {
-            sidePanelsPending_ = false;
-            arrangeSidePanels();
-        }
+        // A panel opening before the window's first paint has passed gets what waits for it now.
+        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == settingsPanel_ || sidePanels_.contains(w)))
+            afterPaint_->flush();
         break;
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);

@@ -22,11 +22,12 @@ const QString kDesignFont = QStringLiteral("ＭＳ ゴシック");
 constexpr int kBandHeight = 68; // 1020 twips
 constexpr QSize kFrameSize(800, 430);
 
-QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w = -1, int h = 22)
+// A caption as wide as its text. Measuring the text waits until the panel first shows (see
+// showEvent): nothing shows the captions before, and start-up need not lay out their texts.
+QLabel *caption(QWidget *parent, const QString &text, int x, int y, int h = 22)
 {
     auto *label = new QLabel(text, parent);
-    label->adjustSize();
-    label->setGeometry(x, y, w < 0 ? label->width() : w, h);
+    label->setGeometry(x, y, 0, h);
     return label;
 }
 
@@ -185,7 +186,6 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     bold.setBold(true);
     title_ = caption(f, QStringLiteral("●宛名ラベル　印刷設定"), 12, 8);
     title_->setFont(bold);
-    // Measuring it loads the bold font, which nothing else shows before the panel opens.
     caption(f, QStringLiteral("■用紙設定"), 12, 34);
 
     // Column count above the sheet, the label width below the count.
@@ -467,7 +467,11 @@ void SettingsPanel::resizeEvent(QResizeEvent *event)
 
 void SettingsPanel::showEvent(QShowEvent *event)
 {
+    // The captions take the width of their texts, the title (in bold) its whole size.
     if (title_) {
+        for (QLabel *label : frame_->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->width() == 0)
+                label->resize(label->sizeHint().width(), label->height());
         title_->adjustSize();
         title_ = nullptr;
     }

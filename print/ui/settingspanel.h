@@ -124,7 +124,7 @@ private:
     QLabel *band_ = nullptr;
     QWidget *frame_ = nullptr;
     LabelSheetPicture *sheet_ = nullptr;
-    QLabel *title_ = nullptr; // in bold, sized when the panel first shows
+    QLabel *title_ = nullptr; // in bold; the captions are sized when the panel first shows
     QComboBox *comboFont_ = nullptr;
     QComboBox *textLFS_ = nullptr;
     QLineEdit *naga_[2] = {};
