@@ -605,23 +605,6 @@ void MainWindow::arrangeSidePanels()
     }
 }
 
-void MainWindow::arrangeSidePanelsLater()
-{
-    // Measuring the panels lays out all their texts, which the first paint does not show.
-    sidePanels_.removeAll(nullptr);
-    const QRect list = fileG_->geometry();
-    for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
-        panel->move(std::max(0, list.x() + (list.width() - panel->width()) / 2),
-                    std::max(0, list.y() + (list.height() - panel->height()) / 2));
-    sidePanelsPending_ = true;
-    afterPaint_->run([this] {
-        if (sidePanelsPending_) {
-            sidePanelsPending_ = false;
-            arrangeSidePanels();
-        }
-    });
-}
-
 void MainWindow::addSidePanel(QWidget *panel)
 {
     if (!panel)
@@ -631,9 +614,7 @@ void MainWindow::addSidePanel(QWidget *panel)
     sidePanels_.removeAll(nullptr);
     if (!sidePanels_.contains(panel))
         sidePanels_ << panel;
-    // Panels given before start-up are arranged together by it.
-    if (startedUp_)
-        arrangeSidePanels();
+    arrangeSidePanels();
     // A move anywhere over a panel but on its buttons hides the tint.
     hover_->addQuietPanel(panel);
     for (QWidget *child : panel->findChildren<QWidget *>()) {
@@ -907,8 +888,7 @@ bool MainWindow::startUp(const QStringList &arguments)
     paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
     paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
     // Side panels sit over the record list as it stands before the first layout.
-    startedUp_ = true;
-    arrangeSidePanelsLater();
+    arrangeSidePanels();
     for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
         if (QLabel *label = dataLabel(n))
             label->setToolTip(kFieldItemTooltip);
@@ -1070,8 +1050,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // A panel opening before the window's first paint has passed gets what waits for it now.
-        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == settingsPanel_ || sidePanels_.contains(w)))
+        // The settings panel opening before the window's first paint has passed gets what waits
+        // for it now.
+        if (watched == settingsPanel_)
             afterPaint_->flush();
         break;
     case QEvent::MouseMove: {

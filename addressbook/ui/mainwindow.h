@@ -189,15 +189,11 @@ private:
     void placePanels();
     // Gives the side panels one size and centres them over FileG.
     void arrangeSidePanels();
-    // Centres the side panels over FileG as they are, and leaves their sizing for later.
-    void arrangeSidePanelsLater();
     QLabel *dataLabel(int labelIndex) const;
     int px(double mm) const;
 
     AddressBook &book_;
     bool startedWithVapp5_ = false;
-    bool startedUp_ = false;
-    bool sidePanelsPending_ = false; // sized after the first paint, or when one of them shows
     bool syncing_ = false;
     int wheelRemainder_ = 0;
 
