@@ -250,7 +250,14 @@ bool PaintedPrinter::endDocument()
 
 // --- QtPrinterSystem -----------------------------------------------------------------------
 
-QtPrinterSystem::QtPrinterSystem() : current_(QPrinterInfo::defaultPrinterName()) {}
+QtPrinterSystem::QtPrinterSystem() = default;
+
+QString QtPrinterSystem::currentPrinter() const
+{
+    if (!current_)
+        current_ = QPrinterInfo::defaultPrinterName();
+    return *current_;
+}
 
 QtPrinterSystem::~QtPrinterSystem()
 {

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -84,7 +85,9 @@ public:
     QtPrinterSystem();
     ~QtPrinterSystem() override;
     QStringList printerNames() const override;
-    QString currentPrinter() const override { return current_; }
+    // The system's default printer until one is chosen; asked for at the first use, since the
+    // printing system's plug-in takes a while to load and start-up has no use for it.
+    QString currentPrinter() const override;
     void setCurrentPrinter(const QString &name) override;
     void showProperties(const QString &name, QWidget *parent) override;
     std::unique_ptr<Printer> makePrinter(const QString &name) override;
@@ -92,7 +95,7 @@ public:
 
 private:
     QPrinter *queue(const QString &name);
-    QString current_;
+    mutable std::optional<QString> current_;
     QHash<QString, QPrinter *> queues_;
 };
 

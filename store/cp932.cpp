@@ -164,30 +164,42 @@ Cp932Encoded encodeCp932(QStringView text)
 
 namespace {
 
-// Decodes bytes into dst, which has room for bytes.size() units, and returns the units written.
-// With SplitLines a CR, or CR LF, is left out and lineEnd(w) is told where the line ended.
+// Decodes bytes into dst, which has room for bytes.size() units (one more with SplitLines), and
+// returns the units written. With SplitLines a CR, or CR LF, is not copied: lineEnd(w) is told
+// where the line ended and gives where the text goes on.
 template <bool SplitLines, typename LineEnd>
 qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
 {
     const DecodeTables &t = decodeTables();
-    qsizetype w = 0;
+    const char16_t *pairs = t.decode.data();
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint8_t b = uint8_t(bytes[i]);
-        if (b < 0x80) {
-            if (SplitLines && b == '\r') {
-                lineEnd(w);
-                if (i + 1 < n && bytes[i + 1] == '\n')
+    qsizetype w = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII, most of a record's bytes, take one unit a byte and no table.
+        uchar b = in[i];
+        while (b < 0x80 && (!SplitLines || b != '\r')) {
+            dst[w++] = b;
+            if (++i == n)
+                return w;
+            b = in[i];
+        }
+        if constexpr (SplitLines) {
+            if (b == '\r') {
+                w = lineEnd(w);
+                ++i;
+                if (i < n && in[i] == '\n')
                     ++i;
                 continue;
             }
-            dst[w++] = b;
-        } else if (t.isLead[b]) {
+        }
+        if (t.isLead[b]) {
             if (i + 1 < n) {
-                const char16_t u = t.decode[b << 8 | uint8_t(bytes[i + 1])];
+                const char16_t u = pairs[b << 8 | in[i + 1]];
                 if (u) {
                     dst[w++] = u;
-                    ++i;
+                    i += 2;
                     continue;
                 }
             }
@@ -195,6 +207,28 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
         } else {
             dst[w++] = t.single[b];
         }
+        ++i;
+    }
+    return w;
+}
+
+// The lines of decoded text as views into it; with a 0 after each line, where its line end was.
+template <bool Terminated>
+qsizetype decodeLines(QByteArrayView bytes, char16_t *dst, QVarLengthArray<QStringView, 64> &lines)
+{
+    lines.clear();
+    qsizetype start = 0;
+    qsizetype w = decodeInto<true>(bytes, dst, [&](qsizetype end) {
+        lines.append(QStringView(dst + start, end - start));
+        if constexpr (Terminated)
+            dst[end++] = 0;
+        start = end;
+        return end;
+    });
+    if (start < w) {
+        lines.append(QStringView(dst + start, w - start));
+        if constexpr (Terminated)
+            dst[w++] = 0;
     }
     return w;
 }
@@ -205,7 +239,7 @@ QString decodeCp932(QByteArrayView bytes)
 {
     QString out;
     out.resize(bytes.size());
-    out.truncate(decodeInto<false>(bytes, reinterpret_cast<char16_t *>(out.data()), [](qsizetype) {}));
+    out.truncate(decodeInto<false>(bytes, reinterpret_cast<char16_t *>(out.data()), [](qsizetype w) { return w; }));
     return out;
 }
 
@@ -214,16 +248,12 @@ void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &tex
 {
     text.resize(bytes.size());
     // The text never grows past its first size, so views taken while decoding stay valid.
-    const char16_t *base = text.constData();
-    lines.clear();
-    qsizetype start = 0;
-    const qsizetype w = decodeInto<true>(bytes, text.data(), [&](qsizetype end) {
-        lines.append(QStringView(base + start, end - start));
-        start = end;
-    });
-    if (start < w)
-        lines.append(QStringView(base + start, w - start));
-    text.resize(w);
+    text.resize(decodeLines<false>(bytes, text.data(), lines));
+}
+
+qsizetype decodeCp932TerminatedLines(QByteArrayView bytes, char16_t *text, QVarLengthArray<QStringView, 64> &lines)
+{
+    return decodeLines<true>(bytes, text, lines);
 }
 
 QString unmappableCp932(QStringView text)

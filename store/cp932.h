@@ -26,6 +26,11 @@ QString decodeCp932(QByteArrayView bytes);
 void decodeCp932Lines(QByteArrayView bytes, QVarLengthArray<char16_t, 8192> &text,
                       QVarLengthArray<QStringView, 64> &lines);
 
+// The same into text, which has room for bytes.size() + 1 units, with a 0 after every line in
+// place of its line end (the record reader makes each field a piece of one decoded string that
+// ends like any string does). Gives the units written.
+qsizetype decodeCp932TerminatedLines(QByteArrayView bytes, char16_t *text, QVarLengthArray<QStringView, 64> &lines);
+
 // The characters of text that code page 932 cannot hold, each once.
 QString unmappableCp932(QStringView text);
 

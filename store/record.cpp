@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "store/cp932.h"
 #include "store/textforms.h"
 
@@ -22,13 +24,26 @@ QString escaped(const QString &text)
     return out.replace(QLatin1Char(','), kCommaEscape);
 }
 
-QString unescaped(QStringView text)
+bool hasHash(QStringView text)
+{
+    return std::find(text.begin(), text.end(), QLatin1Char('#')) != text.end();
+}
+
+// A line's text as a field: `copy` makes the string of a view (a copy, or a piece of the text
+// the view is in).
+template <typename Copy>
+QString unescaped(QStringView text, const Copy &copy)
 {
     if (text.isEmpty())
         return QString();
-    if (!text.contains(QLatin1Char('#')) || !text.contains(kCommaEscape))
-        return text.toString();
+    if (!hasHash(text) || !text.contains(kCommaEscape))
+        return copy(text);
     return text.toString().replace(kCommaEscape, QStringLiteral(","));
+}
+
+QString unescaped(QStringView text)
+{
+    return unescaped(text, [](QStringView v) { return v.toString(); });
 }
 
 // A memo written line by line: its lines, plus one empty line when it ends with a line break
@@ -90,14 +105,15 @@ QStringList recordLines(const AddressRecord &record)
 
 namespace {
 
-// Parsing works on views of the lines, so reading a file copies each field's text only once.
-template <typename Lines>
-AddressRecord parseLines(const Lines &lines)
+// Parsing works on views of the lines, so reading a file copies each field's text only once;
+// `copy` makes a field's string of a line's view.
+template <typename Lines, typename Copy>
+AddressRecord parseLines(const Lines &lines, const Copy &copy)
 {
     AddressRecord r;
     const qsizetype n = lines.size();
     auto line = [&](qsizetype i) { return i < n ? QStringView(lines[i]) : QStringView(); };
-    auto field = [&](qsizetype i) { return unescaped(line(i)); };
+    auto field = [&](qsizetype i) { return unescaped(line(i), copy); };
     for (int i = PostalCode; i <= Data2; ++i)
         r[i] = field(i);
     if (line(12) != kRecordHeader) {
@@ -128,18 +144,18 @@ AddressRecord parseLines(const Lines &lines)
             continue;
         }
         *memo += kCrLf;
-        if (l.contains(QLatin1Char('#')))
+        if (hasHash(l))
             *memo += unescaped(l);
         else
             *memo += l;
     }
     if (ended && i < n) {
-        auto honorific = [](QStringView h) {
+        auto honorific = [&copy](QStringView h) {
             if (h.isEmpty())
                 return kDefaultHonorific;
             if (h == QLatin1String("-"))
                 return QString();
-            return h.toString();
+            return copy(h);
         };
         r.honorific1 = honorific(line(i));
         r.honorific2 = honorific(line(i + 1));
@@ -151,18 +167,27 @@ AddressRecord parseLines(const Lines &lines)
 
 AddressRecord parseRecordLines(const QStringList &lines)
 {
-    return parseLines(lines);
+    return parseLines(lines, [](QStringView v) { return v.toString(); });
 }
 
 AddressRecord ReadRecordFile(const QString &path)
 {
     QVarLengthArray<char, 8192> bytes;
     if (!readFileInto(path, bytes))
-        return parseLines(QStringList());
-    QVarLengthArray<char16_t, 8192> text;
+        return parseRecordLines(QStringList());
+    // The file is decoded once into one string, and the fields are pieces of it: one allocation
+    // for the record instead of one for each field. Every line ends in a 0 there, so a piece ends
+    // as any string does; a piece is shared like a copy, and changing one copies it first.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    auto *units = reinterpret_cast<char16_t *>(text.data());
     QVarLengthArray<QStringView, 64> lines;
-    decodeCp932Lines(QByteArrayView(bytes.constData(), bytes.size()), text, lines);
-    return parseLines(lines);
+    decodeCp932TerminatedLines(QByteArrayView(bytes.constData(), bytes.size()), units, lines);
+    return parseLines(lines, [&text](QStringView v) {
+        QString::DataPointer piece = text.data_ptr(); // one more owner of the text
+        piece.ptr = const_cast<char16_t *>(v.utf16());
+        piece.size = v.size();
+        return QString(std::move(piece));
+    });
 }
 
 WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace store {
 
@@ -218,6 +220,102 @@ void forEachListedFile(DIR *dir, Take &&take)
 
 } // namespace
 
+namespace {
+
+// A file name as QFile::decodeName gives it, decoded here without a converter for a name of
+// plain UTF-8 (a large group lists thousands of them); false leaves any other name (broken or
+// overlong sequences, a byte order mark, noncharacters) to QFile::decodeName.
+bool decodePlainUtf8Name(const char *s, qsizetype n, QString &out)
+{
+    if (n >= 3 && uchar(s[0]) == 0xEF && uchar(s[1]) == 0xBB && uchar(s[2]) == 0xBF)
+        return false;
+    out.resize(n); // never more code units than bytes
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = uchar(s[i]);
+        if (b < 0x80) {
+            d[w++] = b;
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        int len;
+        if (b >= 0xC2 && b <= 0xDF) {
+            cp = b & 0x1F;
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            cp = b & 0x0F;
+            len = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            cp = b & 0x07;
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            const uchar c = uchar(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+        const bool nonCharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+        if (overlong || nonCharacter || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        if (cp >= 0x10000) {
+            d[w++] = QChar::highSurrogate(cp);
+            d[w++] = QChar::lowSurrogate(cp);
+        } else {
+            d[w++] = char16_t(cp);
+        }
+        i += len;
+    }
+    out.truncate(w);
+    return true;
+}
+
+// Four code units from `from` in one number that orders as the units do (missing units count
+// as 0, below every unit a name holds).
+quint64 unitKey(QStringView name, qsizetype from)
+{
+    quint64 key = 0;
+    for (qsizetype i = from; i < from + 4; ++i)
+        key = key << 16 | (i < name.size() ? name[i].unicode() : 0u);
+    return key;
+}
+
+// Sorts the names by listOrderLess: by their first eight code units as two numbers, and by the
+// rest only where those tie.
+void sortInListOrder(QStringList &names)
+{
+    struct Key
+    {
+        quint64 first, second;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.push_back({unitKey(names[i], 0), unitKey(names[i], 4), i});
+    std::sort(keys.begin(), keys.end(), [&names](const Key &a, const Key &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        return QStringView(names[a.index]).mid(8).compare(QStringView(names[b.index]).mid(8)) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Key &k : keys)
+        sorted.append(std::move(names[k.index]));
+    names = std::move(sorted);
+}
+
+} // namespace
+
 QStringList ListGroupFolder(const QString &folder)
 {
     QStringList out;
@@ -225,9 +323,14 @@ QStringList ListGroupFolder(const QString &folder)
     DIR *dir = ::opendir(native.constData());
     if (!dir)
         return out;
-    forEachListedFile(dir, [&out](const char *name) { out.append(QFile::decodeName(name)); });
+    forEachListedFile(dir, [&out](const char *name) {
+        QString decoded;
+        if (!decodePlainUtf8Name(name, qsizetype(std::strlen(name)), decoded))
+            decoded = QFile::decodeName(name);
+        out.append(std::move(decoded));
+    });
     ::closedir(dir);
-    std::sort(out.begin(), out.end(), listOrderLess);
+    sortInListOrder(out);
     return out;
 }
 

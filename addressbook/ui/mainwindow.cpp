@@ -4,6 +4,7 @@
 #include "addressbook/editorrules.h"
 #include "addressbook/fieldnames.h"
 #include "addressbook/layout.h"
+#include "addressbook/ui/afterfirstpaint.h"
 #include "addressbook/ui/dropdownheight.h"
 #include "addressbook/ui/entrylist.h"
 #include "addressbook/ui/fieldedit.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     paintBackground(this, kWindowColour);
+    afterPaint_ = new AfterFirstPaint(*this);
     hover_ = new HoverHighlight(this);
     buildControls();
     buildMenus();
@@ -268,7 +270,8 @@ void MainWindow::buildControls()
         f.setPointSizeF(9.75);
         labelName2_->setFont(f);
     }
-    labelName2_->adjustSize();
+    // Sizing it looks for the font (a font that is not installed is looked for at length).
+    afterPaint_->run([this] { labelName2_->adjustSize(); });
     labelName2_->hide();
 
     // Editor body: Picture1 slides inside the frame Picture2.
@@ -436,7 +439,8 @@ void MainWindow::buildPanels()
         QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
     for (int index : {3, 4}) {
         platform::ReleaseButton *b = settingsPanel_->commandOp(index);
-        b->setIcon(icons::commandOpIcon(index));
+        // Drawn when the panel may first show: after the window's first paint, or as it opens.
+        afterPaint_->run([b, index] { b->setIcon(icons::commandOpIcon(index)); });
         b->setIconSize(index == 4 ? QSize(40, 40) : QSize(36, 36));
         connect(b, &platform::ReleaseButton::activated, this,
                 [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
@@ -445,7 +449,7 @@ void MainWindow::buildPanels()
         QFont f = labelName2_->font();
         f.setFamily(name);
         labelName2_->setFont(f);
-        labelName2_->adjustSize();
+        afterPaint_->run([this] { labelName2_->adjustSize(); });
     });
     connect(settingsPanel_, &print::ui::SettingsPanel::autoSaveOffChanged, this,
             [this](bool off) { book_.setAutoSave(!off); });
@@ -1043,6 +1047,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // The settings panel opening before the window's first paint has passed gets what waits
+        // for it now.
+        if (watched == settingsPanel_)
+            afterPaint_->flush();
+        break;
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this)

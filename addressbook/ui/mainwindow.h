@@ -32,6 +32,7 @@ class FieldEdit;
 class MemoEdit;
 class HoverHighlight;
 class TitledPanel;
+class AfterFirstPaint;
 
 class MainWindow : public QWidget
 {
@@ -235,6 +236,7 @@ private:
     TitledPanel *pictureSelect_ = nullptr;
     print::ui::SettingsPanel *settingsPanel_ = nullptr;
     HoverHighlight *hover_ = nullptr;
+    AfterFirstPaint *afterPaint_ = nullptr; // what the first paint does not need
     QList<QPointer<QWidget>> sidePanels_;
     QString reservedLine9_;
     int loadedSortKind_ = 0;

@@ -32,12 +32,13 @@ int bandHeight(const QWidget *w)
     return platform::twipsToPixels(w, kBandTwips);
 }
 
-QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w = -1, int h = 22)
+// A caption as wide as its text. Measuring the text waits until the panel first shows (see
+// showEvent): nothing shows the captions before, and start-up need not lay out their texts.
+QLabel *caption(QWidget *parent, const QString &text, int x, int y, int h = 22)
 {
     auto *label = new QLabel(text, parent);
-    label->adjustSize();
-    const QRect place = designRect(parent, x, y, w, h);
-    label->setGeometry(place.x(), place.y(), w < 0 ? label->width() : place.width(), place.height());
+    const QRect place = designRect(parent, x, y, 0, h);
+    label->setGeometry(place.x(), place.y(), 0, place.height());
     return label;
 }
 
@@ -178,9 +179,8 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     // Left half: the label sheet.
     QFont bold = font();
     bold.setBold(true);
-    QLabel *title = caption(f, QStringLiteral("●宛名ラベル　印刷設定"), 12, 8);
-    title->setFont(bold);
-    title->adjustSize();
+    title_ = caption(f, QStringLiteral("●宛名ラベル　印刷設定"), 12, 8);
+    title_->setFont(bold);
     caption(f, QStringLiteral("■用紙設定"), 12, 34);
 
     // Column count above the sheet, the label width below the count.
@@ -458,6 +458,19 @@ void SettingsPanel::resizeEvent(QResizeEvent *event)
     commandOp4_->move(width() - commandOp4_->width() - designPixels(this, 13), designPixels(this, 10));
     // Centred horizontally, and vertically in the space below the title band.
     frame_->move((width() - frame_->width()) / 2, (height() - bandHeight(this) - frame_->height()) / 2 + bandHeight(this));
+}
+
+void SettingsPanel::showEvent(QShowEvent *event)
+{
+    // The captions take the width of their texts, the title (in bold) its whole size.
+    if (title_) {
+        for (QLabel *label : frame_->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->width() == 0)
+                label->resize(label->sizeHint().width(), label->height());
+        title_->adjustSize();
+        title_ = nullptr;
+    }
+    QWidget::showEvent(event);
 }
 
 void SettingsPanel::updateSheet()

@@ -99,6 +99,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLineEdit *edit(SettingsControls::Text which) const;
@@ -109,6 +110,7 @@ private:
     QLabel *band_ = nullptr;
     QWidget *frame_ = nullptr;
     LabelSheetPicture *sheet_ = nullptr;
+    QLabel *title_ = nullptr; // in bold; the captions are sized when the panel first shows
     QComboBox *comboFont_ = nullptr;
     QComboBox *textLFS_ = nullptr;
     QLineEdit *naga_[2] = {};

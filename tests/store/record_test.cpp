@@ -1,7 +1,11 @@
+#include "store/cp932.h"
 #include "store/record.h"
+#include "store/textfile.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace store;
 using testsupport::cp932;
@@ -161,4 +165,69 @@ TEST(RecordFile, Summary)
                                                "03-1234-5678\r\n\r\ntaro@example.jp\r\nhttps://example.jp\r\n"));
     r[Name2].clear();
     EXPECT_TRUE(RecordSummary(r).startsWith(QStringLiteral("山田太郎 様\r\n105-0014\r\n")));
+}
+
+TEST(RecordFile, ReadingAFileGivesWhatTheLinesOfItsTextGive)
+{
+    // The reader decodes a file once and cuts the fields out of that text; it must give exactly
+    // what decoding, splitting and parsing the lines one by one gives, for any bytes.
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("■  entry"));
+    const QByteArray recorded = fileOf(recordLines(sample()));
+    std::vector<QByteArray> inputs = {
+        recorded,
+        recorded.left(recorded.size() - 2),                // no line end after the last line
+        QByteArray(recorded).replace("\r\n", "\r"),         // lone CRs
+        QByteArray(recorded).replace("\r\n", "\n"),         // LFs only: one long line
+        QByteArray(recorded).replace("d3", "#$%&x#"),       // an escaped comma and a stray '#'
+        recorded + QByteArray("\x82\xA0\x82", 3),           // a lead byte without its trail
+        QByteArray("\x81\x7F\xFF\x80\xA0\xDF\r\n", 8),      // invalid and single-byte kana
+        fileOf({QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                QStringLiteral("山田"), QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"),
+                QStringLiteral("h"), QStringLiteral("i"), QStringLiteral("d1"), QStringLiteral("x;y;z")}),
+        QByteArray(),
+        QByteArray("\r\n\r\n\r", 5),
+    };
+    // And bytes of every kind, the same each run.
+    quint32 seed = 17;
+    for (int n = 0; n < 200; ++n) {
+        QByteArray b = recorded;
+        for (int k = 0; k < 1 + n % 8; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            b[qsizetype(seed >> 8) % b.size()] = char(seed >> 24);
+        }
+        inputs.push_back(b);
+    }
+    for (const QByteArray &bytes : inputs) {
+        dir.writeBytes(QStringLiteral("■  entry"), bytes);
+        const AddressRecord byLines = parseRecordLines(splitLines(decodeCp932(bytes)));
+        const AddressRecord read = ReadRecordFile(path);
+        ASSERT_EQ(read, byLines) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(RecordFile, FieldsReadFromOneFileAreStringsOfTheirOwn)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("■  entry"));
+    ASSERT_TRUE(WriteRecordFile(path, sample()).ok());
+    AddressRecord r = ReadRecordFile(path);
+    // Each ends as a string does.
+    for (int i = 0; i < RecordFieldCount; ++i)
+        EXPECT_EQ(r[i].utf16()[r[i].size()], 0) << i;
+    // Changing one leaves the others as they were, also once the rest of the record is gone.
+    r[Name1] += QStringLiteral("様方");
+    r[Address1].replace(0, 3, QStringLiteral("大阪府"));
+    QString phone = r[Phone1];
+    r = AddressRecord();
+    phone += QStringLiteral("（内線）");
+    EXPECT_EQ(phone, QStringLiteral("03-1234-5678（内線）"));
+    const AddressRecord again = ReadRecordFile(path);
+    EXPECT_EQ(again[Name1], QStringLiteral("山田太郎"));
+    EXPECT_EQ(again[Address1], QStringLiteral("東京都港区芝1,2"));
+    AddressRecord changed = again;
+    changed[Name1] += QStringLiteral("様方");
+    EXPECT_EQ(again[Name1], QStringLiteral("山田太郎"));
+    EXPECT_EQ(changed[Name1], QStringLiteral("山田太郎様方"));
+    EXPECT_EQ(changed[Name2], QStringLiteral("山田花子"));
 }

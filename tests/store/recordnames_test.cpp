@@ -102,6 +102,40 @@ TEST(RecordNames, NativeListingOfAnOpenFolderTakesWhatTheListTakes)
     EXPECT_TRUE(ListGroupFolderNative(-1).empty());
 }
 
+TEST(RecordNames, GroupListingDecodesAndOrdersEveryKindOfNameAsQtDoes)
+{
+    // The listing decodes plain UTF-8 names itself and sorts by number keys: each name must
+    // come out as QFile::decodeName gives it, in listOrderLess order.
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("g")));
+    const QByteArray folder = QFile::encodeName(dir.path(QStringLiteral("g")));
+    const QByteArray names[] = {
+        QFile::encodeName(on(QStringLiteral("佐藤太郎12"))), QFile::encodeName(on(QStringLiteral("佐藤太郎123"))),
+        QFile::encodeName(on(QStringLiteral("佐藤太郎1"))), QFile::encodeName(off(QStringLiteral("佐藤太郎12"))),
+        QFile::encodeName(on(QStringLiteral("佐藤"))), QFile::encodeName(on(QStringLiteral("佐藤太郎12a"))),
+        QFile::encodeName(on(QStringLiteral("𠮷野家"))),      // a surrogate pair: before U+E000 and above
+        QFile::encodeName(on(QStringLiteral("ｱｲｳ"))),         // half-width kana, U+FF71
+        QFile::encodeName(on(QStringLiteral("\uE000私用"))),  // private use
+        QByteArray("abc"), QByteArray("ab"), QByteArray("abcdefghij"), QByteArray("abcdefghi"), QByteArray("B"),
+        QByteArray("\xEF\xBB\xBF" "bom"),         // a byte order mark
+        QByteArray("bad\xFF\xFEname"),             // not UTF-8
+        QByteArray("cut\xE4\xBD"),                 // a sequence cut short
+        QByteArray("over\xC0\xAFlong"),            // an overlong slash
+        QByteArray("non\xEF\xBF\xBE" "char"),         // U+FFFE
+        QByteArray("sur\xED\xA0\x80rogate"),       // an encoded surrogate
+    };
+    for (const QByteArray &n : names) {
+        const int fd = ::open(QByteArray(folder + '/' + n).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << n.toStdString();
+        ::close(fd);
+    }
+    QStringList expected;
+    for (const QByteArray &n : names)
+        expected.append(QFile::decodeName(n));
+    std::sort(expected.begin(), expected.end(), listOrderLess);
+    EXPECT_EQ(ListGroupFolder(QFile::decodeName(folder)), expected);
+}
+
 TEST(RecordNames, GroupOfEntryPathReadsTheGroupFolder)
 {
     const QString root = QStringLiteral("/h/");
