@@ -94,6 +94,25 @@ void BM_PlainReadWriteToOtherGroup(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * f.fileG.size());
 }
 
+// The same, made durable the cheapest way: one sync of the file system at the end.
+void BM_PlainReadWriteToOtherGroupSynced(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyTarget();
+        state.ResumeTiming();
+        for (const QString &entry : f.fileG)
+            plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
+        const int folder = ::open(QFile::encodeName(store::GroupFolderPath(f.root, kTarget)).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::syncfs(folder);
+        ::fsync(folder);
+        ::close(folder);
+    }
+    state.SetItemsProcessed(state.iterations() * f.fileG.size());
+}
+
 void BM_ChangeHonorificsAll(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -130,6 +149,7 @@ void BM_BulkCopyAllIntoEmptyGroup(benchmark::State &state)
 BENCHMARK(BM_PlainReadWriteInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChangeHonorificsAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainReadWriteToOtherGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainReadWriteToOtherGroupSynced)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BulkCopyAllIntoEmptyGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();
