@@ -68,6 +68,13 @@ void plainWrite(const QString &path, const QByteArray &bytes)
     ::close(fd);
 }
 
+// Every file of the group read and written once under the same name in the target group.
+void plainCopyAll(const Fixture &f)
+{
+    for (const QString &entry : f.fileG)
+        plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
+}
+
 // Baseline: every file of the group read and written back in place once.
 void BM_PlainReadWriteInPlace(benchmark::State &state)
 {
@@ -88,8 +95,7 @@ void BM_PlainReadWriteToOtherGroup(benchmark::State &state)
         state.PauseTiming();
         f.emptyTarget();
         state.ResumeTiming();
-        for (const QString &entry : f.fileG)
-            plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
+        plainCopyAll(f);
     }
     state.SetItemsProcessed(state.iterations() * f.fileG.size());
 }
@@ -102,13 +108,8 @@ void BM_PlainReadWriteToOtherGroupSynced(benchmark::State &state)
         state.PauseTiming();
         f.emptyTarget();
         state.ResumeTiming();
-        for (const QString &entry : f.fileG)
-            plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
-        const int folder = ::open(QFile::encodeName(store::GroupFolderPath(f.root, kTarget)).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::syncfs(folder);
-        ::fsync(folder);
-        ::close(folder);
+        plainCopyAll(f);
+        benchdata::syncFolder(store::GroupFolderPath(f.root, kTarget));
     }
     state.SetItemsProcessed(state.iterations() * f.fileG.size());
 }

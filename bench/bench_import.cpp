@@ -83,6 +83,16 @@ void emptyFolder(const QString &folder)
     QDir().mkpath(folder);
 }
 
+// Every file written with open, write, close.
+void plainWriteAll(const Fixture &f)
+{
+    for (size_t i = 0; i < f.rawPaths.size(); ++i) {
+        const int fd = ::open(f.rawPaths[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, f.rawBytes[i].constData(), size_t(f.rawBytes[i].size())));
+        ::close(fd);
+    }
+}
+
 void BM_RawWrite10k(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -90,11 +100,7 @@ void BM_RawWrite10k(benchmark::State &state)
         state.PauseTiming();
         emptyFolder(f.rawFolder);
         state.ResumeTiming();
-        for (size_t i = 0; i < f.rawPaths.size(); ++i) {
-            const int fd = ::open(f.rawPaths[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            benchmark::DoNotOptimize(::write(fd, f.rawBytes[i].constData(), size_t(f.rawBytes[i].size())));
-            ::close(fd);
-        }
+        plainWriteAll(f);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -109,15 +115,8 @@ void BM_RawWrite10kSynced(benchmark::State &state)
         state.PauseTiming();
         emptyFolder(f.rawFolder);
         state.ResumeTiming();
-        for (size_t i = 0; i < f.rawPaths.size(); ++i) {
-            const int fd = ::open(f.rawPaths[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            benchmark::DoNotOptimize(::write(fd, f.rawBytes[i].constData(), size_t(f.rawBytes[i].size())));
-            ::close(fd);
-        }
-        const int folder = ::open(QFile::encodeName(f.rawFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::syncfs(folder);
-        ::fsync(folder);
-        ::close(folder);
+        plainWriteAll(f);
+        benchdata::syncFolder(f.rawFolder);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -6,7 +6,11 @@
 #include "store/groupnames.h"
 #include "store/recordnames.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace benchdata {
 namespace {
@@ -117,6 +121,14 @@ Generated generateDataFolder(const QString &dataRoot, int groupCount, int perGro
     }
     commit();
     return g;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::syncfs(fd);
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace benchdata

@@ -10,7 +10,7 @@
 #include "listops/groupops.h"
 #include "listops/honorifics.h"
 #include "picture/picturename.h"
-#include "platform/prompter.h"
+#include "platform/testing/scriptedprompter.h"
 #include "store/datafolder.h"
 #include "store/record.h"
 #include "store/recordnames.h"
@@ -53,18 +53,6 @@ constexpr int kKills = 100;
 constexpr int kEntries = 150; // in group 0
 constexpr int kRows = 250;    // of the CSV, the first 60 replacing entries of group 2
 constexpr int kSource = 0, kTarget = 1, kImportGroup = 2;
-
-class YesPrompter : public platform::Prompter
-{
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons buttons) override
-    {
-        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 Snapshot snapshot(const QString &folder)
 {
@@ -176,7 +164,8 @@ protected:
         EXPECT_EQ(::pipe(ready), 0);
         const pid_t pid = testsupport::startChildProcess([op, root, fileG, ready] {
             ::close(ready[0]);
-            YesPrompter yes;
+            platform::testing::ScriptedPrompter yes;
+            yes.answer(platform::Prompter::Answer::Yes);
             const char go = 1;
             (void)!::write(ready[1], &go, 1);
             const QString caption = QStringLiteral("一括");
