@@ -68,6 +68,13 @@ void plainWrite(const QString &path, const QByteArray &bytes)
     ::close(fd);
 }
 
+// Every file of the group read and written once under the same name in the target group.
+void plainCopyAll(const Fixture &f)
+{
+    for (const QString &entry : f.fileG)
+        plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
+}
+
 // Baseline: every file of the group read and written back in place once.
 void BM_PlainReadWriteInPlace(benchmark::State &state)
 {
@@ -88,8 +95,21 @@ void BM_PlainReadWriteToOtherGroup(benchmark::State &state)
         state.PauseTiming();
         f.emptyTarget();
         state.ResumeTiming();
-        for (const QString &entry : f.fileG)
-            plainWrite(f.path(kTarget, entry), *store::readFileBytes(f.path(kSource, entry)));
+        plainCopyAll(f);
+    }
+    state.SetItemsProcessed(state.iterations() * f.fileG.size());
+}
+
+// The same, made durable the cheapest way: one sync of the file system at the end.
+void BM_PlainReadWriteToOtherGroupSynced(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyTarget();
+        state.ResumeTiming();
+        plainCopyAll(f);
+        benchdata::syncFolder(store::GroupFolderPath(f.root, kTarget));
     }
     state.SetItemsProcessed(state.iterations() * f.fileG.size());
 }
@@ -130,6 +150,7 @@ void BM_BulkCopyAllIntoEmptyGroup(benchmark::State &state)
 BENCHMARK(BM_PlainReadWriteInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChangeHonorificsAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainReadWriteToOtherGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainReadWriteToOtherGroupSynced)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BulkCopyAllIntoEmptyGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

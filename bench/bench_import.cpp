@@ -1,8 +1,9 @@
 // Importing 10,000 CSV rows into an empty group, against writing 10,000 record files of the same
 // names and sizes with plain file calls (open, write, close). The import reads and parses the
-// file, chooses each name against the group as it stands, writes every record safely (temporary
-// file and rename) and lists the group at its start and end.
+// file, chooses each name against the group as it stands, writes every record safely (unnamed
+// file, flushed once per batch, then named) and lists the group at its start and end.
 #include "bench/datagen.h"
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/record.h"
@@ -82,6 +83,16 @@ void emptyFolder(const QString &folder)
     QDir().mkpath(folder);
 }
 
+// Every file written with open, write, close.
+void plainWriteAll(const Fixture &f)
+{
+    for (size_t i = 0; i < f.rawPaths.size(); ++i) {
+        const int fd = ::open(f.rawPaths[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, f.rawBytes[i].constData(), size_t(f.rawBytes[i].size())));
+        ::close(fd);
+    }
+}
+
 void BM_RawWrite10k(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -89,17 +100,29 @@ void BM_RawWrite10k(benchmark::State &state)
         state.PauseTiming();
         emptyFolder(f.rawFolder);
         state.ResumeTiming();
-        for (size_t i = 0; i < f.rawPaths.size(); ++i) {
-            const int fd = ::open(f.rawPaths[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            benchmark::DoNotOptimize(::write(fd, f.rawBytes[i].constData(), size_t(f.rawBytes[i].size())));
-            ::close(fd);
-        }
+        plainWriteAll(f);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The same files through the store's safe writer alone (temporary file and rename), the floor
-// under any import that writes safely.
+// The plain writes made durable the cheapest way: one sync of the file system at the end. The
+// import flushes what it writes, so this is the fair yardstick for it; the plain writer above
+// leaves its files in memory.
+void BM_RawWrite10kSynced(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(f.rawFolder);
+        state.ResumeTiming();
+        plainWriteAll(f);
+        benchdata::syncFolder(f.rawFolder);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same files through the store's batch writer alone (unnamed files, one flush per batch,
+// then the names), the floor under any import that writes safely.
 void BM_SafeWrite10k(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -110,8 +133,13 @@ void BM_SafeWrite10k(benchmark::State &state)
         state.PauseTiming();
         emptyFolder(f.rawFolder);
         state.ResumeTiming();
-        for (size_t i = 0; i < paths.size(); ++i)
-            benchmark::DoNotOptimize(store::writeFileSafely(paths[i], f.rawBytes[i]).ok());
+        store::BatchWriter writer;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (writer.full())
+                writer.commit();
+            benchmark::DoNotOptimize(writer.stage(paths[i], f.rawBytes[i]));
+        }
+        writer.commit();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -131,6 +159,7 @@ void BM_Import10k(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RawWrite10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawWrite10kSynced)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SafeWrite10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Writing and reading 10,000 record files with the store, against writing and reading the same
 // bytes with plain file calls (open, write, close; open, read, close).
 #include "bench/datagen.h"
+#include "store/batchwriter.h"
+#include "store/cp932.h"
 #include "store/record.h"
 #include "store/textfile.h"
 
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -27,12 +30,18 @@ struct Fixture
 
     Fixture()
     {
+        store::BatchWriter writer;
         for (int i = 0; i < kRecords; ++i) {
             records.push_back(benchdata::makeRecord(7, i));
             paths.push_back(dir.path() + QStringLiteral("/■  ") + records.back()[store::Name1]);
             nativePaths.push_back(QFile::encodeName(paths.back()));
-            store::WriteRecordFile(paths.back(), records.back());
-            QFile f(paths.back());
+            if (writer.full())
+                writer.commit();
+            writer.stage(paths.back(), store::encodeCp932(store::joinedLines(store::recordLines(records.back()))).bytes);
+        }
+        writer.commit();
+        for (const QString &path : paths) {
+            QFile f(path);
             f.open(QIODevice::ReadOnly);
             bytes.push_back(f.readAll());
         }
@@ -120,6 +129,7 @@ void BM_RawWriteNew(benchmark::State &state)
     });
 }
 
+// Each file saved on its own, as a save of the editor: flushed, named, the folder flushed.
 void BM_StoreWriteNew(benchmark::State &state)
 {
     writeNew(state, [](const QByteArray &, const QString &path, const QByteArray &bytes) {
@@ -127,10 +137,40 @@ void BM_StoreWriteNew(benchmark::State &state)
     });
 }
 
+// The plain writes followed by one sync of the file system: the cheapest durable yardstick.
+void BM_RawWriteNewSynced(benchmark::State &state)
+{
+    writeNew(state, [n = 0](const QByteArray &native, const QString &, const QByteArray &bytes) mutable {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.constData(), size_t(bytes.size())));
+        if (++n % kRecords == 0)
+            ::syncfs(fd);
+        ::close(fd);
+    });
+}
+
+// The same files as a bulk run writes them: the batch writer, one flush per batch.
+void BM_StoreWriteNewBatch(benchmark::State &state)
+{
+    // One writer for each round: the folder is made afresh between rounds.
+    auto writer = std::make_unique<store::BatchWriter>();
+    writeNew(state, [&writer, n = 0](const QByteArray &, const QString &path, const QByteArray &bytes) mutable {
+        if (writer->full())
+            writer->commit();
+        benchmark::DoNotOptimize(writer->stage(path, bytes));
+        if (++n % kRecords == 0) {
+            writer->commit();
+            writer = std::make_unique<store::BatchWriter>();
+        }
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_RawWriteNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreWriteNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWriteNewSynced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWriteNewBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);

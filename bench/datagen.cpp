@@ -1,10 +1,16 @@
 #include "bench/datagen.h"
 
+#include "store/batchwriter.h"
+#include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/groupnames.h"
 #include "store/recordnames.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace benchdata {
 namespace {
@@ -94,18 +100,35 @@ Generated generateDataFolder(const QString &dataRoot, int groupCount, int perGro
 {
     Generated g;
     store::EnsureDataLayout(dataRoot);
+    // Written as a bulk run writes: a batch at a time, each batch flushed once.
+    store::BatchWriter writer;
+    const auto commit = [&] {
+        for (const store::BatchWriter::Named &named : writer.commit())
+            g.records += named.error == 0;
+    };
     for (int group = 0; group < groupCount; ++group) {
         const QString folder = store::GroupFolderPath(dataRoot, group);
         for (int i = 0; i < perGroup; ++i) {
             const store::AddressRecord r = makeRecord(seed + uint64_t(group), i);
             const QChar mark = (i % 5 == 0) ? store::kChecked : store::kUnchecked;
             const QString name = QString(mark) + store::kNameGap + r[store::Name1];
-            if (store::WriteRecordFile(folder + QLatin1Char('/') + name, r).ok())
-                ++g.records;
+            if (writer.full())
+                commit();
+            writer.stage(folder + QLatin1Char('/') + name,
+                         store::encodeCp932(store::joinedLines(store::recordLines(r))).bytes);
         }
         ++g.groups;
     }
+    commit();
     return g;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::syncfs(fd);
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace benchdata

@@ -21,4 +21,8 @@ struct Generated
 // with the store's own writer; about one entry in five is marked. Returns what was written.
 Generated generateDataFolder(const QString &dataRoot, int groupCount, int perGroup, uint64_t seed = 1);
 
+// What a plain writer must add to have its files on disk, the cheapest way: one sync of the file
+// system of folder, then a flush of the folder.
+void syncFolder(const QString &folder);
+
 } // namespace benchdata

@@ -2,6 +2,7 @@
 
 #include "picture/picturename.h"
 #include "platform/prompter.h"
+#include "store/batchwriter.h"
 #include "store/datafolder.h"
 #include "store/errorreasons.h"
 #include "store/record.h"
@@ -87,24 +88,6 @@ int readAll(const QString &path, QByteArray &out)
     return store::readWholeFile(path, out);
 }
 
-int replaceWith(const QString &path, QByteArrayView bytes)
-{
-    return store::replaceThroughHiddenFile(path, bytes);
-}
-
-int removeIfExists(const QString &path)
-{
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
-}
-
-bool exists(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 } // namespace files
 
 RenameOutcome RenameGroup(const QStringList &groupNames, int currentGroup, const QString &typedName)
@@ -150,50 +133,92 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
     const QString pictureFolder = picture::PictureFolderPath(request.dataRoot);
     const QStringList pictureNames = store::ListGroupFolder(pictureFolder);
     const QSet<QString> pictures(pictureNames.cbegin(), pictureNames.cend());
-    QByteArray bytes;
-    for (const QString &entry : takenEntries(request.fileG, request.option)) {
-        if (int err = files::readAll(sourceFolder + entry, bytes)) {
-            out.failures.push_back({entry, fileErrorReason(err)});
-            continue;
-        }
-        // The copy keeps its mark and replaces a same-mark entry in one step; an entry of the
-        // other mark goes only once the copy is in place, so a failure never loses it.
-        if (int err = files::replaceWith(targetFolder + entry, bytes)) {
-            out.failures.push_back({entry, fileErrorReason(err)});
-            continue;
-        }
-        out.replacedOrRemoved.append(entry);
-        inTarget.insert(entry);
-        bool complete = true;
-        const QChar mark = entry.isEmpty() ? QChar() : entry[0];
-        if (mark == store::kChecked || mark == store::kUnchecked) {
-            const QString twin = store::withMark(entry, mark == store::kChecked ? store::kUnchecked : store::kChecked);
-            if (inTarget.contains(twin)) {
-                if (int err = files::removeIfExists(targetFolder + twin)) {
-                    out.failures.push_back({twin + QStringLiteral("（コピー先）"), fileErrorReason(err)});
-                    complete = false;
-                } else {
-                    inTarget.remove(twin);
-                    out.replacedOrRemoved.append(twin);
+
+    // The copies and their pictures go to disk a batch at a time. What follows a copy (the
+    // other mark's entry removed, the outcome told) waits until the batch has its names.
+    store::BatchWriter writer;
+    struct Pending
+    {
+        QString entry;
+        int pictureError = 0; // a picture that could not be read
+        bool picture = false; // a picture staged after the entry's file
+    };
+    std::vector<Pending> pending;
+    QSet<QString> staged;
+    const auto commit = [&] {
+        if (pending.empty())
+            return;
+        const std::vector<store::BatchWriter::Named> named = writer.commit();
+        size_t at = 0;
+        for (const Pending &p : pending) {
+            const int err = named[at++].error;
+            const int pictureErr = p.picture ? named[at++].error : p.pictureError;
+            if (err) {
+                out.failures.push_back({p.entry, fileErrorReason(err)});
+                continue;
+            }
+            out.replacedOrRemoved.append(p.entry);
+            inTarget.insert(p.entry);
+            bool complete = true;
+            // The copy keeps its mark and replaced a same-mark entry in one step; an entry of
+            // the other mark goes only now that the copy is on disk, so a failure never loses it.
+            const QChar mark = p.entry.isEmpty() ? QChar() : p.entry[0];
+            if (mark == store::kChecked || mark == store::kUnchecked) {
+                const QString twin =
+                    store::withMark(p.entry, mark == store::kChecked ? store::kUnchecked : store::kChecked);
+                if (inTarget.contains(twin)) {
+                    if (int removeErr = writer.remove(targetFolder + twin)) {
+                        out.failures.push_back({twin + QStringLiteral("（コピー先）"), fileErrorReason(removeErr)});
+                        complete = false;
+                    } else {
+                        inTarget.remove(twin);
+                        out.replacedOrRemoved.append(twin);
+                    }
                 }
             }
-        }
-        const QString sourcePicture = picture::PictureFileName(request.dataRoot, request.sourceGroup, entry);
-        if (pictures.contains(sourcePicture.mid(pictureFolder.size() + 1))) {
-            const int pictureErr = files::readAll(sourcePicture, bytes);
-            if (pictureErr == 0) {
-                if (int err = files::replaceWith(picture::PictureFileName(request.dataRoot, request.targetGroup, entry), bytes)) {
-                    out.failures.push_back({pictureItem(entry), fileErrorReason(err)});
-                    complete = false;
-                }
-            } else if (pictureErr != ENOENT) {
-                out.failures.push_back({pictureItem(entry), fileErrorReason(pictureErr)});
+            if (pictureErr) {
+                out.failures.push_back({pictureItem(p.entry), fileErrorReason(pictureErr)});
                 complete = false;
             }
+            if (complete)
+                ++out.done;
         }
-        if (complete)
-            ++out.done;
+        pending.clear();
+        staged.clear();
+        writer.commit(); // the removals on disk
+    };
+    QByteArray bytes;
+    for (const QString &entry : takenEntries(request.fileG, request.option)) {
+        // An entry and its twin of the other mark in one batch would each remove the other's copy.
+        const QChar mark = entry.isEmpty() ? QChar() : entry[0];
+        if (staged.contains(store::withMark(entry, mark == store::kChecked ? store::kUnchecked : store::kChecked)) ||
+            writer.staged() + 2 > writer.capacity())
+            commit();
+        int err = files::readAll(sourceFolder + entry, bytes);
+        if (!err)
+            err = writer.stage(targetFolder + entry, bytes);
+        if (err) {
+            commit(); // the report keeps the list's order
+            out.failures.push_back({entry, fileErrorReason(err)});
+            continue;
+        }
+        Pending p{entry};
+        const QString sourcePicture = picture::PictureFileName(request.dataRoot, request.sourceGroup, entry);
+        if (pictures.contains(sourcePicture.mid(pictureFolder.size() + 1))) {
+            p.pictureError = files::readAll(sourcePicture, bytes);
+            if (p.pictureError == 0) {
+                p.pictureError = writer.stage(picture::PictureFileName(request.dataRoot, request.targetGroup, entry), bytes);
+                p.picture = p.pictureError == 0;
+                if (p.picture)
+                    writer.bindToPrevious();
+            } else if (p.pictureError == ENOENT) {
+                p.pictureError = 0;
+            }
+        }
+        pending.push_back(p);
+        staged.insert(entry);
     }
+    commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括コピーが完了しました"),
               QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（%1件）。").arg(out.failures.size()) +
                   kCrLf + QStringLiteral("コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。"));
@@ -215,19 +240,24 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
     startRun(out, hooks);
     out.changedGroup = request.group;
     const QString folder = store::GroupFolderPath(request.dataRoot, request.group) + QLatin1Char('/');
+    // The folders are flushed once a batch of files is gone.
+    store::BatchWriter writer;
     for (const QString &entry : takenEntries(request.fileG, request.option)) {
-        if (int err = files::removeIfExists(folder + entry)) {
+        if (writer.full())
+            writer.commit();
+        if (int err = writer.remove(folder + entry)) {
             // The picture stays with an entry that stays.
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
         out.replacedOrRemoved.append(entry);
-        if (int err = files::removeIfExists(picture::PictureFileName(request.dataRoot, request.group, entry))) {
+        if (int err = writer.remove(picture::PictureFileName(request.dataRoot, request.group, entry))) {
             out.failures.push_back({pictureItem(entry), fileErrorReason(err)});
             continue;
         }
         ++out.done;
     }
+    writer.commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括削除が完了しました"),
               QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（%1件）。").arg(out.failures.size()));
     return out;

@@ -138,13 +138,6 @@ void finishRun(const BulkOutcome &outcome, const RunHooks &hooks, platform::Prom
 namespace files {
 // Reads the whole file (store::readWholeFile).
 int readAll(const QString &path, QByteArray &out);
-// Writes bytes to a hidden temporary file in the folder of path, then renames it over path
-// (store::replaceThroughHiddenFile). A failure leaves path as it was and removes the temporary
-// file.
-int replaceWith(const QString &path, QByteArrayView bytes);
-// Deletes path; a file that does not exist is not an error.
-int removeIfExists(const QString &path);
-bool exists(const QString &path);
 } // namespace files
 
 } // namespace listops

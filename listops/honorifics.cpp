@@ -1,6 +1,7 @@
 #include "listops/honorifics.h"
 
 #include "platform/prompter.h"
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/textfile.h"
@@ -110,12 +111,29 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
 
     startRun(out, hooks);
     const QString folder = store::GroupFolderPath(request.dataRoot, request.group) + QLatin1Char('/');
+    // The rewritten files go to disk a batch at a time; a failure found before the batch is
+    // written waits for it, so the closing message names the entries in the list's order.
+    store::BatchWriter writer;
+    QStringList staged;
+    const auto commit = [&] {
+        if (staged.isEmpty())
+            return;
+        const std::vector<store::BatchWriter::Named> named = writer.commit();
+        for (qsizetype i = 0; i < staged.size(); ++i) {
+            if (named[size_t(i)].error)
+                out.failures.push_back({staged[i], fileErrorReason(named[size_t(i)].error)});
+            else
+                ++out.done;
+        }
+        staged.clear();
+    };
     QByteArray bytes;
     QString unmappable;
     store::AddressRecord read;
     for (const QString &entry : takenEntries(request.fileG, request.option)) {
         const QString path = folder + entry;
         if (int err = files::readAll(path, bytes)) {
+            commit();
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
@@ -129,6 +147,7 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
             continue; // the editor writes no entry without Name1
         if (!unmappable.isEmpty()) {
             // Bytes that did not decode cannot be written back without loss.
+            commit();
             out.failures.push_back({entry, QStringLiteral("保存できない文字が含まれています")});
             continue;
         }
@@ -138,12 +157,16 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
             ++out.done;
             continue;
         }
-        if (int err = files::replaceWith(path, rewritten)) {
+        if (writer.full())
+            commit();
+        if (int err = writer.stage(path, rewritten, store::BatchWriter::Put::ReplaceExisting)) {
+            commit();
             out.failures.push_back({entry, fileErrorReason(err)});
             continue;
         }
-        ++out.done;
+        staged.append(entry);
     }
+    commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括変更が完了しました"),
               QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（%1件）。").arg(out.failures.size()) +
                   kCrLf + QStringLiteral("それ以外のデータは変更しました。"));

@@ -106,29 +106,36 @@ QString fittedNamePart(const QString &name, int maxBytes)
     return name.left(fits);
 }
 
+QString nextFreeRecordFileName(const QString &folder, const QString &name1, const QString &taken)
+{
+    // The next number after the one tried, skipping numbers that an entry of the other mark
+    // carries.
+    for (int n = nextDuplicateNumber(taken);; ++n) {
+        const QString candidate = numberedFileName(name1, n);
+        struct stat st {};
+        const QByteArray twin = QFile::encodeName(folder + QLatin1Char('/') + withMark(candidate, kUnchecked));
+        if (::lstat(twin.constData(), &st) != 0)
+            return candidate;
+    }
+}
+
+int StageNewRecordFile(BatchWriter &writer, const QString &folder, const QString &name1, const QString &fileName,
+                       QByteArrayView bytes)
+{
+    return writer.stage(folder + QLatin1Char('/') + fileName, bytes, BatchWriter::Put::Create,
+                        [folder, name1](const QString &taken) { return nextFreeRecordFileName(folder, name1, taken); });
+}
+
 int CreateRecordFile(const QString &folder, const QString &name1, const QString &fileName, QByteArrayView bytes,
                      QString *writtenName)
 {
-    QString candidate = fileName;
-    for (int attempt = 0; attempt < 100000; ++attempt) {
-        const int err = createFileSafely(folder + QLatin1Char('/') + candidate, bytes);
-        if (err != EEXIST) {
-            if (!err && writtenName)
-                *writtenName = candidate;
-            return err;
-        }
-        // Taken: the next number after the one tried, skipping numbers that an entry of the
-        // other mark carries.
-        int n = nextDuplicateNumber(candidate);
-        for (;; ++n) {
-            candidate = numberedFileName(name1, n);
-            struct stat st {};
-            const QByteArray twin = QFile::encodeName(folder + QLatin1Char('/') + withMark(candidate, kUnchecked));
-            if (::lstat(twin.constData(), &st) != 0)
-                break;
-        }
-    }
-    return EEXIST;
+    BatchWriter writer(1);
+    if (const int err = StageNewRecordFile(writer, folder, name1, fileName, bytes))
+        return err;
+    const BatchWriter::Named named = writer.commit().front();
+    if (!named.error && writtenName)
+        *writtenName = named.fileName;
+    return named.error;
 }
 
 QString EntryPath(const QString &dataRoot, int group, const QString &entry)

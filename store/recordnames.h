@@ -1,6 +1,8 @@
 #pragma once
 // Record file names: the check mark, two blanks and the name part (Name1, and for a numbered
 // namesake a number right-aligned in four characters). The name is the entry's identity.
+#include "store/batchwriter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,8 +46,16 @@ QString fittedNamePart(const QString &name, int maxBytes = kMaxNamePartBytes);
 // Writes a new entry's file: under fileName, or, when that name is taken meanwhile (another
 // program added an entry since the folder was listed), under the next free numbered name of
 // name1. Never replaces a file. Gives 0 and the name written in *writtenName, or the errno value.
+// The file and the folder are flushed to disk before it returns.
 int CreateRecordFile(const QString &folder, const QString &name1, const QString &fileName, QByteArrayView bytes,
                      QString *writtenName);
+// The same for a run of many: the file is staged in writer and gets its name (fileName, or the
+// next free numbered name of name1) with writer.commit(). 0, or the errno value of the staging.
+int StageNewRecordFile(BatchWriter &writer, const QString &folder, const QString &name1, const QString &fileName,
+                       QByteArrayView bytes);
+// The name to try after `taken` for a new entry of name1 in folder: the next number, skipping
+// numbers an entry of the other mark carries.
+QString nextFreeRecordFileName(const QString &folder, const QString &name1, const QString &taken);
 
 // The group folder + "/" + the entry text.
 QString EntryPath(const QString &dataRoot, int group, const QString &entry);

@@ -1,23 +1,21 @@
 #include "store/textfile.h"
 
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/errorreasons.h"
 #include "store/textlines.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <atomic>
 #include <climits>
 #include <unistd.h>
 
@@ -151,9 +149,7 @@ QString writeErrorText(const QString &path, int errnoValue)
            QLatin1String("\r\n") + QStringLiteral("（") + reason + QStringLiteral("）");
 }
 
-namespace {
-
-int writeAll(int fd, QByteArrayView bytes)
+int writeAllBytes(int fd, QByteArrayView bytes)
 {
     const char *p = bytes.data();
     qsizetype left = bytes.size();
@@ -170,6 +166,8 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+namespace {
+
 WriteResult failed(const QString &path, int err)
 {
     WriteResult result;
@@ -178,145 +176,30 @@ WriteResult failed(const QString &path, int err)
     return result;
 }
 
-QByteArray temporaryName(const QByteArray &folder)
+bool exists(const QString &path)
 {
-    return folder + '/' + kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
-enum class Unnamed { Written, Failed, Taken, NotAvailable };
-
-// Writes a new file into an unnamed file of the folder and gives it its name only when it is
-// complete: one link, no rename. NotAvailable when the name is taken meanwhile, or the system
-// offers no unnamed files or no /proc; Taken when the name appeared meanwhile.
-Unnamed writeUnnamed(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes, int &err)
-{
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Unnamed::NotAvailable;
-    err = writeAll(fd, bytes);
-    if (err) {
-        ::close(fd);
-        return Unnamed::Failed;
-    }
-    // Linking the descriptor itself spares the lookup through /proc, where the system allows it
-    // (it asks for the right to search any folder); else through /proc.
-    static std::atomic<bool> emptyPathLinks{true};
-    bool linked = false;
-    int linkErr = 0;
-    if (emptyPathLinks) {
-        linked = ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0;
-        linkErr = linked ? 0 : errno;
-        if (!linked && linkErr != EEXIST)
-            emptyPathLinks = false;
-    }
-    if (!linked && linkErr != EEXIST) {
-        char proc[64];
-        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-        linked = ::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
-        linkErr = linked ? 0 : errno;
-    }
-    if (linked) {
-        err = ::close(fd) == 0 ? 0 : errno;
-        return err ? Unnamed::Failed : Unnamed::Written;
-    }
-    ::close(fd);
-    // The name was taken meanwhile: the caller decides whether that may be replaced.
-    if (linkErr == EEXIST) {
-        err = EEXIST;
-        return Unnamed::Taken;
-    }
-    return Unnamed::NotAvailable;
-}
-
-enum class Finish { Rename, LinkNew };
-
-// Writes into a new hidden file of the folder, created with the usual permissions of the
-// user's files (0666 less the umask, or keepMode when given), and renames it over the target
-// once it is complete; with Finish::LinkNew it is linked to the target instead, which fails
-// with EEXIST rather than replace a file.
-int writeHiddenThenRename(const QByteArray &folder, const QByteArray &target, QByteArrayView bytes,
-                          Finish finish = Finish::Rename, int keepMode = -1)
-{
-    QByteArray tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = temporaryName(folder);
-        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-    int err = writeAll(fd, bytes);
-    if (!err && keepMode >= 0 && ::fchmod(fd, mode_t(keepMode)) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && finish == Finish::Rename && ::rename(tmp.constData(), target.constData()) != 0)
-        err = errno;
-    if (finish == Finish::LinkNew) {
-        if (!err && ::link(tmp.constData(), target.constData()) != 0)
-            err = errno;
-        ::unlink(tmp.constData());
-    } else if (err) {
-        ::unlink(tmp.constData());
-    }
-    return err;
-}
-
-// The folder and the path in the file system's encoding; false when the file's own name does not
-// fit the file system, which is checked before anything is written.
-bool nativePlace(const QString &path, QByteArray &folder, QByteArray &target)
-{
-    const QFileInfo info(path);
-    if (QFile::encodeName(info.fileName()).size() > 255)
-        return false;
-    folder = QFile::encodeName(info.absolutePath());
-    target = QFile::encodeName(path);
-    return true;
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 } // namespace
 
 int replaceFileSafely(const QString &path, QByteArrayView bytes)
 {
-    QByteArray folder, target;
-    if (!nativePlace(path, folder, target))
-        return ENAMETOOLONG;
-    // A new name is written through an unnamed file; an existing file is replaced by a hidden
-    // file renamed over it.
-    struct stat st {};
-    if (::lstat(target.constData(), &st) != 0 && errno == ENOENT) {
-        int err = 0;
-        switch (writeUnnamed(folder, target, bytes, err)) {
-        case Unnamed::Written: return 0;
-        case Unnamed::Failed: return err;
-        case Unnamed::Taken:
-        case Unnamed::NotAvailable: break;
-        }
-    }
-    return writeHiddenThenRename(folder, target, bytes);
+    // A new name is written through an unnamed file linked to it; an existing file is replaced
+    // by a hidden file renamed over it.
+    return writeOneFile(path, bytes, exists(path) ? BatchWriter::Put::ReplaceExisting : BatchWriter::Put::Replace);
 }
 
 int createFileSafely(const QString &path, QByteArrayView bytes)
 {
-    QByteArray folder, target;
-    if (!nativePlace(path, folder, target))
-        return ENAMETOOLONG;
-    int err = 0;
-    switch (writeUnnamed(folder, target, bytes, err)) {
-    case Unnamed::Written: return 0;
-    case Unnamed::Failed:
-    case Unnamed::Taken: return err;
-    case Unnamed::NotAvailable: break;
-    }
-    return writeHiddenThenRename(folder, target, bytes, Finish::LinkNew);
+    return writeOneFile(path, bytes, BatchWriter::Put::Create);
 }
 
 int writeUserFile(const QString &path, QByteArrayView bytes)
 {
     if (path == QLatin1String("-"))
-        return writeAll(STDOUT_FILENO, bytes);
+        return writeAllBytes(STDOUT_FILENO, bytes);
     QByteArray target = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -339,7 +222,7 @@ int writeUserFile(const QString &path, QByteArrayView bytes)
         const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             return errno;
-        int err = writeAll(fd, bytes);
+        int err = writeAllBytes(fd, bytes);
         if (::close(fd) != 0 && !err)
             err = errno;
         return err;
@@ -348,9 +231,9 @@ int writeUserFile(const QString &path, QByteArrayView bytes)
     const QFileInfo info(targetPath);
     if (QFile::encodeName(info.fileName()).size() > 255)
         return ENAMETOOLONG;
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    return writeHiddenThenRename(QFile::encodeName(info.absolutePath()), target, bytes, Finish::Rename,
-                                 exists ? int(st.st_mode & 07777) : -1);
+    if (::stat(target.constData(), &st) == 0)
+        return writeOneFile(targetPath, bytes, BatchWriter::Put::ReplaceExisting, {}, int(st.st_mode & 07777));
+    return writeOneFile(targetPath, bytes, BatchWriter::Put::Replace);
 }
 
 bool removeIfStaleTemporary(int folderFd, const char *nativeName)
@@ -378,10 +261,7 @@ void removeStaleTemporaryFiles(const QString &folder)
 
 int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
 {
-    QByteArray folder, target;
-    if (!nativePlace(path, folder, target))
-        return ENAMETOOLONG;
-    return writeHiddenThenRename(folder, target, bytes);
+    return writeOneFile(path, bytes, BatchWriter::Put::ReplaceExisting);
 }
 
 WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)

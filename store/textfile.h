@@ -3,9 +3,11 @@
 //
 // Reading is forgiving: a line ends at CR LF or at a lone CR, a lone LF is an ordinary
 // character, and a file that cannot be opened reads as no lines at all.
-// Writing is whole-file and safe: the bytes go to a hidden temporary file in the same folder,
-// which is then renamed over the real name, so nobody ever sees a half-written file under that
-// name and a failed write leaves the old file as it was.
+// Writing is whole-file and safe: the bytes go to an unnamed (or hidden temporary) file in the
+// same folder, which takes the real name only once it is complete and flushed to disk, and the
+// folder is flushed after (see store/batchwriter.h). Nobody ever sees a half-written file under
+// that name, a failed write leaves the old file as it was, and a file written is on disk when
+// the call returns, a power cut after it included.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,6 +74,8 @@ void removeStaleTemporaryFiles(const QString &folder);
 // The same for one entry of an open folder, as a listing meets it: true when it was such a file
 // (removed or not).
 bool removeIfStaleTemporary(int folderFd, const char *nativeName);
+// Writes all of bytes to fd (again after an interruption): 0, or the errno value.
+int writeAllBytes(int fd, QByteArrayView bytes);
 // The lines joined as a file holds them, each followed by CR LF.
 QString joinedLines(const QStringList &lines);
 

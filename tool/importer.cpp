@@ -326,8 +326,92 @@ QString entryToReplace(const QString &name1, const QString &name, const QStringL
     return QString();
 }
 
+// The rows written into a batch and waiting for their names. The rows' files are flushed to
+// disk together and then named in row order; what a row shows the user (the namesake notice,
+// the list) comes once it has its name.
+class RowBatch
+{
+public:
+    RowBatch(const QString &groupFolder, GroupEntries &entries, platform::Prompter &prompter, ProgressSink &progress,
+             ImportOutcome &outcome)
+        : folder_(groupFolder), entries_(entries), prompter_(prompter), progress_(progress), outcome_(outcome) {}
+
+    // Stages row i's file: a new entry under target (or the next free number when another
+    // program takes it meanwhile), or the replacement of the existing entry target. 0, or the
+    // errno value (nothing staged).
+    int stage(int i, const QString &name1, const QString &name, const QString &target, bool replaces, bool namesakes,
+              bool filled, const QByteArray &bytes)
+    {
+        const int err = replaces ? writer_.stage(folder_ + QLatin1Char('/') + target, bytes,
+                                                 store::BatchWriter::Put::ReplaceExisting)
+                                 : store::StageNewRecordFile(writer_, folder_, name, target, bytes);
+        if (err)
+            return err;
+        // Later rows choose their names against this one already.
+        const bool added = entries_.put(target, bytes.size());
+        rows_.push_back({i, name1, target, replaces, namesakes, filled, added, bytes.size()});
+        return 0;
+    }
+    bool full() const { return writer_.full(); }
+
+    // Commits the batch. False when a row could not be stored: the run stops there with its
+    // message, the rows before it stored.
+    bool commit()
+    {
+        if (rows_.empty())
+            return true;
+        const std::vector<store::BatchWriter::Named> named = writer_.commit(store::BatchWriter::OnFailure::Stop);
+        std::vector<Pending> rows;
+        rows.swap(rows_);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const Pending &row = rows[k];
+            if (named[k].error) {
+                stopAt(row.row, row.name1, row.target, named[k].error);
+                return false;
+            }
+            const QString &written = named[k].fileName;
+            if (!row.replaces && (row.namesakes || written != row.target))
+                prompter_.message(Icon::Information, kCaption, namesakeText(written));
+            ++outcome_.stored;
+            if (row.filled)
+                ++outcome_.filledAddresses;
+            const bool added = written == row.target ? row.added : entries_.put(written, row.size);
+            progress_.entryWritten(entries_, written, added);
+        }
+        return true;
+    }
+
+    // The run stops at row i (its file named `target` could not be written).
+    void stopAt(int i, const QString &name1, const QString &target, int err)
+    {
+        const QString error = store::writeErrorText(folder_ + QLatin1Char('/') + target, err);
+        prompter_.message(Icon::Warning, kImportTitle, importStoppedText(error, outcome_.stored, i + 1, name1));
+        outcome_.status = ImportOutcome::Status::Failed;
+    }
+
+private:
+    struct Pending
+    {
+        int row;
+        QString name1;
+        QString target;
+        bool replaces;
+        bool namesakes;
+        bool filled;
+        bool added;
+        qint64 size;
+    };
+    const QString &folder_;
+    GroupEntries &entries_;
+    platform::Prompter &prompter_;
+    ProgressSink &progress_;
+    ImportOutcome &outcome_;
+    store::BatchWriter writer_;
+    std::vector<Pending> rows_;
+};
+
 // The second pass: writes the record rows, asking about namesakes; fraction gives the progress
-// after row i.
+// after row i. The files go to disk a batch at a time.
 ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSource &source, int rowCount,
                         const ImportOptions &options, platform::Prompter &prompter, ProgressSink &progress,
                         const std::function<double(int)> &fraction)
@@ -335,6 +419,7 @@ ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSo
     ImportOutcome outcome;
     outcome.rows = rowCount;
     const platform::StopScope stopScope;
+    RowBatch batch(groupFolder, entries, prompter, progress, outcome);
     ImportRow row;
     for (int i = 0; source.next(row); ++i) {
         // The session ending stops the run here, between two rows; the rows before it are kept.
@@ -357,32 +442,22 @@ ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSo
         const QString &name1 = row.cells[store::Name1];
         const QString name = fileNameOf(name1);
         const QStringList matches = entries.matching(name);
+        // A row with namesakes may ask and tells the name it got: the rows before it are
+        // stored first, so the messages keep the rows' order.
+        if (!matches.isEmpty() && !batch.commit())
+            return outcome;
         const QString replaced = entryToReplace(name1, name, matches, options, prompter);
-        const QByteArray bytes = encodedRecord(row).bytes;
-        QString written = replaced;
-        int err = 0;
-        if (!replaced.isEmpty()) {
-            err = store::replaceFileSafely(groupFolder + QLatin1Char('/') + replaced, bytes);
-        } else {
-            const QString target = entries.newEntryName(name);
-            err = store::CreateRecordFile(groupFolder, name, target, bytes, &written);
-            if (!err && (!matches.isEmpty() || written != target))
-                prompter.message(Icon::Information, kCaption, namesakeText(written));
-            if (err)
-                written = target;
-        }
-        if (err) {
-            const QString error = store::writeErrorText(groupFolder + QLatin1Char('/') + written, err);
-            prompter.message(Icon::Warning, kImportTitle, importStoppedText(error, outcome.stored, i + 1, name1));
-            outcome.status = ImportOutcome::Status::Failed;
+        const QString target = replaced.isEmpty() ? entries.newEntryName(name) : replaced;
+        if (const int err = batch.stage(i, name1, name, target, !replaced.isEmpty(), !matches.isEmpty(), filled,
+                                        encodedRecord(row).bytes)) {
+            if (batch.commit())
+                batch.stopAt(i, name1, target, err);
             return outcome;
         }
-        ++outcome.stored;
-        if (filled)
-            ++outcome.filledAddresses;
-        const bool added = entries.put(written, bytes.size());
-        progress.entryWritten(entries, written, added);
+        if ((!matches.isEmpty() || batch.full()) && !batch.commit())
+            return outcome;
     }
+    batch.commit();
     return outcome;
 }
 

@@ -21,4 +21,16 @@ inline int inChildProcess(const std::function<void()> &body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// Starts body in a forked child that then ends with status 0, and returns at once with the
+// child's process id (for a test that signals or kills it; waitpid collects it).
+inline pid_t startChildProcess(const std::function<void()> &body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    return pid;
+}
+
 } // namespace testsupport
