@@ -275,3 +275,13 @@ TEST_F(ToolWindowTest, HoverHighlightFollowsThePictureButtons)
     moveOver(window.get(), QPoint(290, 410)); // the window background
     EXPECT_FALSE(mask->isVisible());
 }
+
+TEST_F(ToolWindowTest, AManualWithoutAViewerIsTold)
+{
+    desktop.openSucceeds = false;
+    click(QStringLiteral("Image1_0"));
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Icon::Warning);
+    EXPECT_EQ(prompter.last().title, kCaption);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("説明書を開けません\r\n") + places.programFolder + QStringLiteral("/kolvo.htm"));
+}
