@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-"$here/build-fuzz"}
 all=(record_reader record_file group_names settings csv_rows clipboard history picture
-     printer_choice exchange_files key_signal window_signal postcard_settings postal_code)
+     printer_choice exchange_files key_signal window_signal postcard_settings postal_code csv_file)
 targets=(${FUZZ_TARGETS:-${all[@]}})
 seconds=${FUZZ_SECONDS:-$(( ${#targets[@]} >= 30 ? 1 : 30 / ${#targets[@]} ))}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
