@@ -10,6 +10,7 @@
 #include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
+#include "store/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -285,11 +286,17 @@ void AddressBook::LoadEditorRecord(const QString &path)
     // Taken before reading: a file replaced while it is read is told apart at the next write.
     if (path == currentRecordPath_)
         stampTiedFile();
-    fillEditor(store::ReadRecordFile(path));
+    const store::AddressRecord record = store::ReadRecordFile(path);
+    fillEditor(record);
     failedAutoSavePath_.clear();
     if (picture_ && currentRecordGroup() >= 0)
         picture_->show(currentRecordPath_, currentRecordGroup());
     writeSuspended_ = false;
+    // A file that is there but cannot be read comes back as an empty entry (no Name1).
+    QVarLengthArray<char, 8192> bytes;
+    if (record[store::Name1].isEmpty() && path == currentRecordPath_ && !busy() && QFileInfo::exists(path) &&
+        !store::readFileInto(path, bytes))
+        tiedFileLost(tiedFileUnreadableText(QFileInfo(path).fileName()));
 }
 
 bool AddressBook::WriteEditorRecord()
@@ -371,6 +378,12 @@ QString tiedFileReplacedText(const QString &entry)
 {
     return tiedFileLostText(entry, QStringLiteral("このデータのファイルは他のプログラムで書き換えられています。") + kCrLf +
                                        QStringLiteral("表示中の内容で上書きすると、書き換えられた内容が失われます。"));
+}
+
+QString tiedFileUnreadableText(const QString &entry)
+{
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルを読み込めません。") + kCrLf +
+                                       QStringLiteral("ファイルが壊れているか、読み取りが許可されていない可能性があります。"));
 }
 
 void AddressBook::tiedFileLost(const QString &text)

@@ -33,6 +33,9 @@ QString tiedFileVanishedText(const QString &entry);
 // The warning when an automatic write finds the tied record file replaced by another program
 // (the import/export tool overwriting the entry): the same, for a file written over.
 QString tiedFileReplacedText(const QString &entry);
+// The warning when an entry opened in the editor is there but cannot be read: the editor shows it
+// empty and lets go of the file, so that typing never writes the empty entry over it.
+QString tiedFileUnreadableText(const QString &entry);
 // Whether the program's arguments (without the program itself) are exactly "vapp5".
 bool isVapp5Argument(const QStringList &arguments);
 

@@ -28,6 +28,7 @@ constexpr char kFrontKind = 'F';
 constexpr char kDone = 'A';
 constexpr char kRefused = 'R';
 constexpr qsizetype kHeaderSize = 5;
+static_assert(kSignalFrameLimit == kHeaderSize + kSignalDataLimit + 1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -164,6 +165,39 @@ SignalResult exchange(const QString &title, char kind, const QByteArray &data, i
 
 } // namespace
 
+SignalFrame decodeSignalFrame(QByteArrayView b)
+{
+    SignalFrame frame;
+    if (b.isEmpty()) return frame;
+    const char kind = b.at(0);
+    if (kind != kSignalKind && kind != kFrontKind) {
+        frame.state = SignalFrame::State::Refused;
+        return frame;
+    }
+    if (b.size() < kHeaderSize) return frame;
+    const quint32 length = (quint32(quint8(b[1])) << 24) | (quint32(quint8(b[2])) << 16) |
+                           (quint32(quint8(b[3])) << 8) | quint32(quint8(b[4]));
+    const bool lengthOk = kind == kFrontKind ? length == 0 : (length >= 1 && length <= kSignalDataLimit);
+    if (!lengthOk || b.size() > kHeaderSize + qsizetype(length)) {
+        frame.state = SignalFrame::State::Refused;
+        return frame;
+    }
+    if (b.size() < kHeaderSize + qsizetype(length)) return frame;
+    if (kind == kFrontKind) {
+        frame.state = SignalFrame::State::Front;
+        return frame;
+    }
+    // The text comes with its NUL.
+    if (b.at(b.size() - 1) != '\0') {
+        frame.state = SignalFrame::State::Refused;
+        return frame;
+    }
+    const QByteArrayView data = b.sliced(kHeaderSize);
+    frame.state = SignalFrame::State::Signal;
+    frame.text = data.first(data.indexOf('\0')).toByteArray();
+    return frame;
+}
+
 QString windowKey(const QString &title)
 {
     // Titles are free text: the names come from a digest of the title's UTF-8 bytes, so every
@@ -228,6 +262,7 @@ struct SignalReceiver::Peer
     QPointer<QLocalSocket> socket;
     QPointer<QTimer> idle;
     QByteArray buffer;
+    SignalFrame frame;
     bool complete = false;
     bool gone = false;
 };
@@ -298,7 +333,7 @@ void SignalReceiver::acceptPeers()
         Peer *p = peer.get();
         p->socket = socket;
         // Never more than one request's worth waits in memory.
-        socket->setReadBufferSize(kHeaderSize + kSignalDataLimit + 1);
+        socket->setReadBufferSize(kSignalFrameLimit);
         p->idle = new QTimer(socket);
         p->idle->setSingleShot(true);
         connect(p->idle, &QTimer::timeout, this, [this, p] { drop(p); });
@@ -319,28 +354,18 @@ void SignalReceiver::readFrom(Peer *peer)
         if (peer->socket->bytesAvailable() > 0) peer->socket->read(peer->socket->bytesAvailable());
         return;
     }
-    const qsizetype room = kHeaderSize + kSignalDataLimit + 1 - peer->buffer.size();
+    const qsizetype room = kSignalFrameLimit - peer->buffer.size();
     peer->buffer += peer->socket->read(room);
-    const QByteArray &b = peer->buffer;
-    if (b.isEmpty()) return;
-    const char kind = b.at(0);
-    if (kind != kSignalKind && kind != kFrontKind) {
+    peer->frame = decodeSignalFrame(peer->buffer);
+    switch (peer->frame.state) {
+    case SignalFrame::State::Incomplete:
+        return;
+    case SignalFrame::State::Refused:
         answer(peer, kRefused);
         return;
-    }
-    if (b.size() < kHeaderSize) return;
-    const quint32 length = (quint32(quint8(b[1])) << 24) | (quint32(quint8(b[2])) << 16) |
-                           (quint32(quint8(b[3])) << 8) | quint32(quint8(b[4]));
-    const bool lengthOk = kind == kFrontKind ? length == 0 : (length >= 1 && length <= kSignalDataLimit);
-    if (!lengthOk || b.size() > kHeaderSize + qsizetype(length)) {
-        answer(peer, kRefused);
-        return;
-    }
-    if (b.size() < kHeaderSize + qsizetype(length)) return;
-    // The text comes with its NUL.
-    if (kind == kSignalKind && b.at(b.size() - 1) != '\0') {
-        answer(peer, kRefused);
-        return;
+    case SignalFrame::State::Signal:
+    case SignalFrame::State::Front:
+        break;
     }
     peer->complete = true;
     peer->idle->stop();
@@ -359,11 +384,8 @@ void SignalReceiver::handleQueued()
         Peer *peer = queue_.front();
         queue_.pop_front();
         if (peer->gone) continue;
-        const QByteArray b = peer->buffer;
-        if (b.at(0) == kSignalKind) {
-            QByteArray text = b.mid(kHeaderSize);
-            const qsizetype nul = text.indexOf('\0');
-            text.truncate(nul);
+        if (peer->frame.state == SignalFrame::State::Signal) {
+            const QByteArray text = peer->frame.text;
             if (onSignal) onSignal(text);
         } else if (onFront) {
             onFront();

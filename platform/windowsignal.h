@@ -30,6 +30,22 @@ namespace platform {
 inline constexpr int kSignalAnswerWaitMs = 5000;
 inline constexpr qsizetype kSignalDataLimit = 64 * 1024;
 
+// The most bytes of one request the receiver takes from a peer: a header and the longest data,
+// and one byte more, by which it tells a peer that sends past its frame.
+inline constexpr qsizetype kSignalFrameLimit = 5 + kSignalDataLimit + 1;
+
+// One request as the receiver reads it from the bytes a peer has sent so far (the first
+// kSignalFrameLimit of them at most): not complete yet, a key signal with its text up to the NUL,
+// a request to come to the front, or refused (an unknown kind, a length out of range, bytes past
+// the frame, a text without its NUL).
+struct SignalFrame
+{
+    enum class State { Incomplete, Signal, Front, Refused };
+    State state = State::Incomplete;
+    QByteArray text; // with Signal: the bytes before the NUL
+};
+SignalFrame decodeSignalFrame(QByteArrayView received);
+
 // A short file name stem for a window title ("w-" and a digest of the title), shared by the
 // window's socket and the single-copy lock of its program.
 QString windowKey(const QString &title);

@@ -1,5 +1,6 @@
 #include "print/postcardsettings.h"
 
+#include "print/printerchoice.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
 
@@ -95,10 +96,7 @@ store::WriteResult writePostcardSettings(const QString &path, const PostcardSett
 
 QString rememberedPrinterName(const QString &exchangeFolder)
 {
-    const auto lines = store::readTextLines(exchangeFolder + QStringLiteral("/qzprttivr"));
-    if (!lines || lines->isEmpty())
-        return {};
-    return lines->first().section(u',', 0, 0);
+    return readPrinterChoice(exchangeFolder + QStringLiteral("/qzprttivr"));
 }
 
 QString findEntryPath(const QString &dataRoot, int group, const QString &name)

@@ -3,15 +3,16 @@
 # code instrumented) in build-fuzz/ and runs each one briefly from the seed corpus in
 # fuzz/corpus/. A finding stops the script with the target's status and leaves its crash file
 # in build-fuzz/findings/.
-#   FUZZ_SECONDS=n   seconds per target (default: about 30 s for all of them)
+#   FUZZ_SECONDS=n   seconds per target (default: 30 s shared by all of them, at least 1 s each)
 #   FUZZ_TARGETS="a b"  only these targets (names without the fuzz_ prefix)
 #   FUZZ_RUNS=n      run each target for n executions instead of a time
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-"$here/build-fuzz"}
-all=(record_reader record_file group_names settings csv_rows clipboard history picture)
+all=(record_reader record_file group_names settings csv_rows clipboard history picture
+     printer_choice exchange_files key_signal window_signal postcard_settings postal_code csv_file)
 targets=(${FUZZ_TARGETS:-${all[@]}})
-seconds=${FUZZ_SECONDS:-$(( (30 + ${#targets[@]} - 1) / ${#targets[@]} ))}
+seconds=${FUZZ_SECONDS:-$(( ${#targets[@]} >= 30 ? 1 : 30 / ${#targets[@]} ))}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBELLO_FUZZ=ON \

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace store {
 
 namespace {
@@ -27,8 +29,21 @@ std::optional<QStringList> readExchangeLines(const QString &path)
     if (!info.isFile() || info.size() > kExchangeFileLimit) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(kExchangeFileLimit + 1);
-    if (bytes.size() > kExchangeFileLimit) return std::nullopt;
+    // Room for the size the file has now and one byte more, grown while the file grows, up to
+    // one byte past the limit (not the limit's worth of memory for every small file).
+    QByteArray bytes(qsizetype(info.size()) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kExchangeFileLimit) return std::nullopt;
+            bytes.resize(std::min(got * 2, qsizetype(kExchangeFileLimit) + 1));
+        }
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
     return splitLines(decodeCp932(bytes));
 }
 

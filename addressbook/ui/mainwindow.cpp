@@ -543,9 +543,14 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
         break;
     case 9: book_.CopyEntryToClipboard(); break;
     case 10: book_.SaveEntry(); break;
-    case 60:
-        book_.desktop().openWithDefaultHandler(platform::programFolder() + QStringLiteral("/tivr.htm"));
+    case 60: {
+        // Without a program for web pages nothing opens: said as kolvo says it.
+        const QString manual = platform::programFolder() + QStringLiteral("/tivr.htm");
+        if (!book_.desktop().openWithDefaultHandler(manual))
+            book_.prompter().message(platform::Prompter::Icon::Warning, book_.caption(),
+                                     QStringLiteral("説明書を開けません\r\n") + manual);
         break;
+    }
     case 6: showSettingsPanel(); break;
     case 15:
         Q_EMIT searchRequested();

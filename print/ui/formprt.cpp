@@ -1,6 +1,7 @@
 #include "print/ui/formprt.h"
 
 #include "platform/prompter.h"
+#include "print/printerchoice.h"
 #include "print/qtprinters.h"
 #include "store/textfile.h"
 #include "store/textforms.h"
@@ -158,11 +159,8 @@ void FormPrt::load()
 {
     loaded_ = true;
     QString remembered = printers_.currentPrinter();
-    if (!exchangeFolder_.isEmpty() && QFileInfo::exists(printerChoicePath(exchangeFolder_))) {
-        const std::optional<QStringList> lines = store::readTextLines(printerChoicePath(exchangeFolder_));
-        const QString first = lines && !lines->isEmpty() ? lines->first() : QString();
-        remembered = first.section(QLatin1Char(','), 0, 0);
-    }
+    if (!exchangeFolder_.isEmpty() && QFileInfo::exists(printerChoicePath(exchangeFolder_)))
+        remembered = readPrinterChoice(printerChoicePath(exchangeFolder_));
     const QStringList names = printers_.printerNames();
     comboPrt_->addItems(names);
     comboPrt_->addItem(kPdfChoice);

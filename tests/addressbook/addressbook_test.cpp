@@ -601,3 +601,56 @@ TEST_F(BookTest, TheTieFollowsItsOwnFileOnlyAndThePictureItsGroup)
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("A"));
     EXPECT_TRUE(prompter.calls().empty());
 }
+
+TEST_F(BookTest, AnEntryThatCannotBeReadIsToldAndNeverWrittenOver)
+{
+    start();
+    store(on(QStringLiteral("佐藤")), makeRecord(QStringLiteral("佐藤"), QStringLiteral("札幌市")));
+    // An entry whose file is there but fails to read (here a link to a file whose reading fails
+    // with EIO; a file without read permission does the same for a user).
+    const QString entry = on(QStringLiteral("山田"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), entryPath(entry)));
+    book.RefreshCounts();
+    book.OpenListEntry(entry);
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().text, tiedFileUnreadableText(entry));
+    EXPECT_TRUE(book.currentRecordPath().isEmpty());
+
+    // Typing the entry anew writes nothing over it.
+    book.setField(store::Name1, QStringLiteral("山田"));
+    book.setField(store::Address1, QStringLiteral("東京都"));
+    EXPECT_TRUE(QFileInfo(entryPath(entry)).isSymLink());
+    EXPECT_EQ(prompter.calls().size(), 1u);
+
+    // A readable entry opens as before, quietly.
+    prompter.clear();
+    book.OpenListEntry(on(QStringLiteral("佐藤")));
+    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_EQ(book.field(store::Address1), QStringLiteral("札幌市"));
+    EXPECT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("佐藤"))));
+}
+
+TEST_F(BookTest, ADeleteTheFolderRefusesKeepsTheEntryAndSaysSo)
+{
+    start();
+    PictureCalls picture;
+    book.setRecordPicture(&picture);
+    store(on(QStringLiteral("山田")), makeRecord(QStringLiteral("山田")));
+    book.RefreshCounts();
+    book.selectEntry(0);
+    picture.calls.clear();
+    testsupport::UnwritableFolder locked(group(0));
+    if (!locked.active())
+        GTEST_SKIP() << "the folder cannot be made to refuse a delete here";
+    prompter.answer(Prompter::Answer::Yes);
+    book.DeleteEntry();
+    ASSERT_EQ(prompter.calls().size(), 2u);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().text, on(QStringLiteral("山田")) + QStringLiteral(" を削除できませんでした。") + kCrLf +
+                                        QStringLiteral("ファイルが書き込み禁止のフォルダにある可能性があります。"));
+    EXPECT_TRUE(QFileInfo::exists(entryPath(on(QStringLiteral("山田")))));
+    EXPECT_EQ(book.fileG(), QStringList{on(QStringLiteral("山田"))});
+    EXPECT_FALSE(picture.calls.contains(QStringLiteral("remove")));
+    EXPECT_TRUE(removed.isEmpty()) << "the history keeps the entry";
+}

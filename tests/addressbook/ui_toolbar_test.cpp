@@ -334,6 +334,14 @@ TEST_F(ToolbarTest, PanelsCoverTheWindowUntilTheirBackButton)
     release(QStringLiteral("CommandOp_60"));
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], platform::programFolder() + QStringLiteral("/tivr.htm"));
+    // Without a program to show it, the manual's path is told.
+    prompter.clear();
+    desktop.openSucceeds = false;
+    release(QStringLiteral("CommandOp_60"));
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, platform::Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("説明書を開けません\r\n") + platform::programFolder() + QStringLiteral("/tivr.htm"));
+    desktop.openSucceeds = true;
     // The tool lies in the program's folder (here a folder of the test's own).
     dir.writeBytes(QStringLiteral("programs/kolvo"), "#!/bin/sh\n");
     QFile::setPermissions(dir.path(QStringLiteral("programs/kolvo")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -301,3 +301,42 @@ TEST(SignalPeers, AnotherUserIsRefused)
               SignalResult::Handled);
     EXPECT_EQ(received, QStringList{QStringLiteral("123_1")});
 }
+
+TEST(SignalFrames, DecoderCompletesRefusesOrWaitsAsTheBytesArrive)
+{
+    using State = SignalFrame::State;
+    const QByteArray longest = QByteArray(kSignalDataLimit - 1, 'x') + '\0';
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        State state;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"nothing yet", QByteArray(), State::Incomplete, {}},
+        {"a kind alone", "S", State::Incomplete, {}},
+        {"half a header", QByteArray("S\0\0", 3), State::Incomplete, {}},
+        {"a header, no data yet", frame('S', QByteArray(), 6), State::Incomplete, {}},
+        {"data cut short", frame('S', "123", 6), State::Incomplete, {}},
+        {"a key signal", frame('S', QByteArray("123_1", 6)), State::Signal, "123_1"},
+        {"text up to the first NUL", frame('S', QByteArray("70_2\0zz\0", 8)), State::Signal, "70_2"},
+        {"the NUL alone", frame('S', QByteArray(1, '\0')), State::Signal, ""},
+        {"the longest text", frame('S', longest), State::Signal, longest.chopped(1)},
+        {"come to the front", frame('F', QByteArray()), State::Front, {}},
+        {"an unknown kind at once", "s", State::Refused, {}},
+        {"a signal without data", frame('S', QByteArray()), State::Refused, {}},
+        {"one byte over the limit", frame('S', QByteArray(), kSignalDataLimit + 1), State::Refused, {}},
+        {"a length of 4 GiB", frame('S', QByteArray(), 0xFFFFFFFFLL), State::Refused, {}},
+        {"front with data", frame('F', "x"), State::Refused, {}},
+        {"bytes past the frame", frame('S', QByteArray("123_1", 6)) + "more", State::Refused, {}},
+        {"front and more", frame('F', QByteArray()) + "S", State::Refused, {}},
+        {"a text without its NUL", frame('S', "123_1"), State::Refused, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignalFrame f = decodeSignalFrame(c.bytes);
+        EXPECT_EQ(f.state, c.state);
+        EXPECT_EQ(f.text, c.text);
+    }
+}

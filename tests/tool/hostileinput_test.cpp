@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 using namespace tooltest;
@@ -275,4 +277,44 @@ TEST_F(HostileInputTest, ExportOutputsAndTheirErrors)
     prompter.answer(Answer::Yes);
     ASSERT_TRUE(runFileImport(folder, entries, utf8, prompter, noProgress()).complete());
     EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QStringLiteral("山田")))[store::Memo1], QStringLiteral("メモ"));
+}
+
+TEST_F(HostileInputTest, ADiskThatIsFullIsNamedAsTheReason)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    const int group = 6;
+    const QString g = store::GroupFolderPath(root, group);
+    putRecord(root, group, on(QStringLiteral("山田")), record(QStringLiteral("山田")));
+    // A device is written through as it is; /dev/full answers every write with ENOSPC.
+    const ExportOutcome full = exportGroupToCsv(g, ExportMode::All, QStringLiteral("/dev/full"), noProgress());
+    EXPECT_EQ(full.status, ExportOutcome::Status::Failed);
+    EXPECT_EQ(full.error, kCannotWrite + kCrLf + QStringLiteral("/dev/full") + QStringLiteral("\r\n（ディスクの空き容量が足りません）"));
+    EXPECT_EQ(store::writeErrorText(QStringLiteral("/x"), ENOSPC),
+              QStringLiteral("ファイルに書き込めませんでした\r\n/x\r\n（ディスクの空き容量が足りません）"));
+}
+
+TEST_F(HostileInputTest, ARecordFileThatIsNotOneStopsTheExportAndNamesIt)
+{
+    const int group = 6;
+    const QString g = store::GroupFolderPath(root, group);
+    putRecord(root, group, on(QStringLiteral("山田")), record(QStringLiteral("山田")));
+    // Another program's file in the group folder: binary bytes, long enough to pass for a record.
+    QByteArray junk;
+    for (int i = 0; i < 30; ++i)
+        junk += QByteArray("\x01\x02", 2) + QByteArray::number(i) + "\r\n";
+    const QString foreign = on(QStringLiteral("他のファイル"));
+    dir.writeBytes(QStringLiteral("data/Tiv_Data/Gro6/") + foreign, junk);
+    const QString out = dir.path(QStringLiteral("out.csv"));
+    const ExportOutcome o = exportGroupToCsv(g, ExportMode::All, out, noProgress());
+    EXPECT_EQ(o.status, ExportOutcome::Status::Failed);
+    EXPECT_EQ(o.entry, foreign);
+    EXPECT_EQ(o.error, kCannotWrite + kCrLf + g + QLatin1Char('/') + foreign +
+                           QStringLiteral("\r\n（Marbello帳のデータファイルではありません）"));
+    EXPECT_FALSE(QFileInfo::exists(out)) << "no CSV file for a stopped export";
+    EXPECT_EQ(readAll(g + QLatin1Char('/') + foreign), junk) << "the foreign file is left as it was";
+    reportExport(o, prompter);
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Icon::Warning);
+    EXPECT_EQ(prompter.last().text, o.error);
 }

@@ -275,3 +275,27 @@ TEST_F(ToolWindowTest, HoverHighlightFollowsThePictureButtons)
     moveOver(window.get(), QPoint(290, 410)); // the window background
     EXPECT_FALSE(mask->isVisible());
 }
+
+TEST_F(ToolWindowTest, AManualWithoutAViewerIsTold)
+{
+    desktop.openSucceeds = false;
+    click(QStringLiteral("Image1_0"));
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Icon::Warning);
+    EXPECT_EQ(prompter.last().title, kCaption);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("説明書を開けません\r\n") + places.programFolder + QStringLiteral("/kolvo.htm"));
+}
+
+TEST_F(ToolWindowTest, ADataFolderThatCannotBeMadeIsTold)
+{
+    // A file stands where the data folder belongs.
+    dir.writeBytes(QStringLiteral("other/Tiv_Data"), "in the way");
+    const ToolPlaces other{dir.path(QStringLiteral("other/")), places.programFolder, dir.path(QStringLiteral("config2"))};
+    platform::testing::ScriptedPrompter told;
+    ui::ToolWindow blocked(other, told, desktop);
+    ASSERT_FALSE(told.calls().empty());
+    EXPECT_EQ(told.calls()[0].icon, Icon::Warning);
+    EXPECT_EQ(told.calls()[0].title, kCaption);
+    EXPECT_TRUE(told.calls()[0].text.startsWith(QStringLiteral("データフォルダを作成できません\r\n"))) << told.calls()[0].text;
+    EXPECT_EQ(dir.readBytes(QStringLiteral("other/Tiv_Data")), QByteArray("in the way"));
+}
