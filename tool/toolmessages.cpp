@@ -23,7 +23,9 @@ QString overwriteCsvQuestion(const QString &path)
 
 QString exportDoneText(const QString &path)
 {
-    return path + kCrLf + QStringLiteral("エクスポート完了");
+    // "-" is standard output: the notice names it as such.
+    const QString where = path == QLatin1String("-") ? QStringLiteral("（標準出力）") : path;
+    return where + kCrLf + QStringLiteral("エクスポート完了");
 }
 
 QString exportUnmappableText(const QString &characters, const QString &entry)

@@ -199,7 +199,7 @@ TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
     const Result toStdout = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("-")});
     EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
     EXPECT_TRUE(toStdout.out.isEmpty() == false);
-    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("エクスポート完了\n")));
+    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("\n（標準出力）\nエクスポート完了\n")) || toStdout.err == QStringLiteral("（標準出力）\nエクスポート完了\n")) << toStdout.err.toStdString();
     // A FIFO is written through and stays a FIFO.
     const QByteArray fifo = QFile::encodeName(dir.path(QStringLiteral("pipe")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
