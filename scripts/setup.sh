@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth xdotool imagemagick poppler-utils cups printer-driver-cups-pdf
   tesseract-ocr tesseract-ocr-eng
-  clang libclang-rt-14-dev valgrind
+  clang clang-format libclang-rt-14-dev valgrind
 )
 missing=()
 for p in "${packages[@]}"; do
