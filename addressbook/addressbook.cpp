@@ -31,7 +31,7 @@ using Answer = platform::Prompter::Answer;
 // identity, size and modification time. Empty when there is no file.
 QByteArray fileStamp(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QByteArray();
     return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
@@ -63,8 +63,8 @@ QString versionLabelText(int major, int minor)
 
 QString countsText(int total, int checked)
 {
-    return QString::number(total) + QStringLiteral("件(■") + QString::number(checked) +
-           QStringLiteral("件 □") + QString::number(total - checked) + QStringLiteral("件)");
+    return QString::number(total) + QStringLiteral("件(■") + QString::number(checked) + QStringLiteral("件 □") +
+           QString::number(total - checked) + QStringLiteral("件)");
 }
 
 bool isVapp5Argument(const QStringList &arguments)
@@ -370,20 +370,23 @@ QString tiedFileLostText(const QString &entry, const QString &what)
 
 QString tiedFileVanishedText(const QString &entry)
 {
-    return tiedFileLostText(entry, QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
-                                       QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。"));
+    return tiedFileLostText(entry,
+                            QStringLiteral("このデータのファイルが見つかりません。") + kCrLf +
+                                QStringLiteral("他のプログラムで削除されたか、名前が変更された可能性があります。"));
 }
 
 QString tiedFileReplacedText(const QString &entry)
 {
-    return tiedFileLostText(entry, QStringLiteral("このデータのファイルは他のプログラムで書き換えられています。") + kCrLf +
+    return tiedFileLostText(entry, QStringLiteral("このデータのファイルは他のプログラムで書き換えられています。") +
+                                       kCrLf +
                                        QStringLiteral("表示中の内容で上書きすると、書き換えられた内容が失われます。"));
 }
 
 QString tiedFileUnreadableText(const QString &entry)
 {
-    return tiedFileLostText(entry, QStringLiteral("このデータのファイルを読み込めません。") + kCrLf +
-                                       QStringLiteral("ファイルが壊れているか、読み取りが許可されていない可能性があります。"));
+    return tiedFileLostText(entry,
+                            QStringLiteral("このデータのファイルを読み込めません。") + kCrLf +
+                                QStringLiteral("ファイルが壊れているか、読み取りが許可されていない可能性があります。"));
 }
 
 void AddressBook::tiedFileLost(const QString &text)
@@ -490,8 +493,8 @@ void AddressBook::SaveEntry()
     const QString targetPath = groupFolder_ + QLatin1Char('/') + target;
 
     if (!accepted.isEmpty() && currentRecordPath_.isEmpty()) {
-        const QString text = QStringLiteral("データ合成しますか？") + kCrLf +
-                             QStringLiteral("(空白の項目を以前のデータから読み込む)");
+        const QString text =
+            QStringLiteral("データ合成しますか？") + kCrLf + QStringLiteral("(空白の項目を以前のデータから読み込む)");
         if (prompter_.message(Icon::Question, caption_, text, Buttons::YesNo) == Answer::Yes) {
             const store::AddressRecord stored = store::ReadRecordFile(targetPath);
             for (int i = 0; i < store::RecordFieldCount; ++i) {

@@ -16,8 +16,10 @@
 namespace platform {
 class Prompter;
 class Desktop;
+} // namespace platform
+namespace picture {
+class RecordPicture;
 }
-namespace picture { class RecordPicture; }
 
 namespace addressbook {
 
@@ -122,6 +124,7 @@ public:
         ~BusyScope() { book_.endBusy(); }
         BusyScope(const BusyScope &) = delete;
         BusyScope &operator=(const BusyScope &) = delete;
+
     private:
         AddressBook &book_;
     };
@@ -152,6 +155,7 @@ public:
     {
     public:
         explicit WriteSuspension(AddressBook &book) : rollback_(book.writeSuspended_, true) {}
+
     private:
         QScopedValueRollback<bool> rollback_;
     };
@@ -185,10 +189,10 @@ public:
 Q_SIGNALS:
     void groupsChanged();
     void groupSelected(int n);
-    void listChanged();                 // FileG or ListNarabi re-read or replaced
+    void listChanged(); // FileG or ListNarabi re-read or replaced
     void sortedViewChanged(bool on);
     void countsChanged(const QString &labelInfo);
-    void selectionChanged(int index);   // in the shown list
+    void selectionChanged(int index); // in the shown list
     void fieldChanged(int field);
     void honorificChanged(int k);
     void busyChanged(bool busy);

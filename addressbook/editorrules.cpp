@@ -22,22 +22,37 @@ int nextOnEnter(int from)
 {
     using namespace store;
     switch (from) {
-    case IndexMark: return Name1;
-    case Name1: return FocusHonorific1;
-    case FocusHonorific1: return Name2;
-    case Name2: return FocusHonorific2;
-    case FocusHonorific2: return PostalCode;
-    case PostalCode: return Address1;
-    case Address1: return Address2;
-    case Address2: return Company;
-    case Company: return Phone1;
-    case Phone1: return Phone2;
-    case Phone2: return Mail;
-    case Mail: return Url;
-    case Url: return Memo1;
-    case Data10: return IndexMark;
+    case IndexMark:
+        return Name1;
+    case Name1:
+        return FocusHonorific1;
+    case FocusHonorific1:
+        return Name2;
+    case Name2:
+        return FocusHonorific2;
+    case FocusHonorific2:
+        return PostalCode;
+    case PostalCode:
+        return Address1;
+    case Address1:
+        return Address2;
+    case Address2:
+        return Company;
+    case Company:
+        return Phone1;
+    case Phone1:
+        return Phone2;
+    case Phone2:
+        return Mail;
+    case Mail:
+        return Url;
+    case Url:
+        return Memo1;
+    case Data10:
+        return IndexMark;
     case Memo1:
-    case Memo2: return FocusNone;
+    case Memo2:
+        return FocusNone;
     default:
         if (from >= Data1 && from < Data10)
             return from + 1;
@@ -48,8 +63,8 @@ int nextOnEnter(int from)
 QString unmappableQuestionText(const QString &unmappable)
 {
     const QString crLf = QStringLiteral("\r\n");
-    return QStringLiteral("次の文字は保存できません。") + crLf + crLf + QStringLiteral("　") + unmappable + crLf + crLf +
-           QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + crLf +
+    return QStringLiteral("次の文字は保存できません。") + crLf + crLf + QStringLiteral("　") + unmappable + crLf +
+           crLf + QStringLiteral("これらの文字を「?」に置き換えて保存しますか？") + crLf +
            QStringLiteral("[いいえ]を選ぶと保存せずに入力に戻ります。");
 }
 

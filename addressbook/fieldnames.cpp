@@ -15,13 +15,9 @@ QStringList DesignFieldItemNames()
     return names;
 }
 
-FieldItemNames::FieldItemNames()
-    : names_(DesignFieldItemNames())
-{
-}
+FieldItemNames::FieldItemNames() : names_(DesignFieldItemNames()) {}
 
-FieldItemNames::FieldItemNames(const QStringList &names)
-    : names_(DesignFieldItemNames())
+FieldItemNames::FieldItemNames(const QStringList &names) : names_(DesignFieldItemNames())
 {
     for (int i = 0; i < kFieldItemCount && i < names.size(); ++i)
         names_[i] = names[i];
@@ -55,10 +51,10 @@ QStringList SortItemEntries(const QStringList &names)
 
 QStringList SearchCheckEntries(const QStringList &names)
 {
-    return QStringList{QStringLiteral("すべての項目"), QStringLiteral("Index"), QStringLiteral("郵便番号"),
-                       QStringLiteral("住所"), QStringLiteral("会社名など"), QStringLiteral("氏名１"),
-                       QStringLiteral("氏名２"), QStringLiteral("電話"), QStringLiteral("メールアドレス"),
-                       QStringLiteral("URL"), QStringLiteral("メモ１"), QStringLiteral("メモ２")} +
+    return QStringList{QStringLiteral("すべての項目"), QStringLiteral("Index"),      QStringLiteral("郵便番号"),
+                       QStringLiteral("住所"),         QStringLiteral("会社名など"), QStringLiteral("氏名１"),
+                       QStringLiteral("氏名２"),       QStringLiteral("電話"),       QStringLiteral("メールアドレス"),
+                       QStringLiteral("URL"),          QStringLiteral("メモ１"),     QStringLiteral("メモ２")} +
            names.mid(0, kFieldItemCount);
 }
 

@@ -39,8 +39,8 @@ private:
 };
 
 // The entries of the three lists, in order.
-QStringList ExtraLineEntries(const QStringList &names);  // ComboD
-QStringList SortItemEntries(const QStringList &names);   // ComboNarabi
+QStringList ExtraLineEntries(const QStringList &names);   // ComboD
+QStringList SortItemEntries(const QStringList &names);    // ComboNarabi
 QStringList SearchCheckEntries(const QStringList &names); // ComboSearchCheck
 
 // A rebuilt list: its entries and the position to select (-1 selects nothing).
@@ -60,15 +60,14 @@ struct ItemLists
     RebuiltList sortItems;   // ComboNarabi
     RebuiltList searchCheck; // ComboSearchCheck
 };
-ItemLists BuildItemLists(const QStringList &names, int sortSelected, bool sortWasEmpty,
-                         int searchSelected, bool searchWasEmpty);
+ItemLists BuildItemLists(const QStringList &names, int sortSelected, bool sortWasEmpty, int searchSelected,
+                         bool searchWasEmpty);
 
 // The double-click on editor label `labelIndex`: for Label1(13) to Label1(22) asks for a new name
 // with the window caption as title and the current name preset. Returns true when the name was
 // changed; an empty answer, a cancelled box or any other label changes nothing. The caller then
 // runs BuildExtraLineList and BuildItemLists.
-bool RenameFieldItem(FieldItemNames &names, int labelIndex, platform::Prompter &prompter,
-                     const QString &caption);
+bool RenameFieldItem(FieldItemNames &names, int labelIndex, platform::Prompter &prompter, const QString &caption);
 
 inline const QString kRenamePrompt = QStringLiteral("項目名称を入力してください");
 inline const QString kFieldItemTooltip = QStringLiteral("ダブルクリックすると、この項目名称を変更できます");

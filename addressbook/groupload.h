@@ -5,7 +5,9 @@
 
 #include <QString>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace addressbook {
 

@@ -236,20 +236,20 @@ listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroup
     // The hourglass shows until a match is selected (so it enters the history) or the run ends.
     std::optional<AddressBook::BusyScope> busy(std::in_place, book_);
     // The groups it moves through are sorted as the panel shows the sort now.
-    const listops::SearchOutcome out = listops::KeywordSearch(
-        viewForRebuild(), book_.selectedIndex(), int(book_.groups().names.size()), keyword, allGroups, book_.prompter(),
-        book_.desktop(), [&](const listops::SearchOutcome &end) {
-            if (end.movedGroups) {
-                // The group switch shows the lists the search has just read.
-                adopt_ = end.view;
-                book_.SelectGroup(end.group);
-                adopt_.reset();
-            }
-            if (end.status == listops::SearchOutcome::Status::Found) {
-                busy.reset();
-                book_.selectEntry(end.index);
-            }
-        });
+    const listops::SearchOutcome out =
+        listops::KeywordSearch(viewForRebuild(), book_.selectedIndex(), int(book_.groups().names.size()), keyword,
+                               allGroups, book_.prompter(), book_.desktop(), [&](const listops::SearchOutcome &end) {
+                                   if (end.movedGroups) {
+                                       // The group switch shows the lists the search has just read.
+                                       adopt_ = end.view;
+                                       book_.SelectGroup(end.group);
+                                       adopt_.reset();
+                                   }
+                                   if (end.status == listops::SearchOutcome::Status::Found) {
+                                       busy.reset();
+                                       book_.selectEntry(end.index);
+                                   }
+                               });
     return out;
 }
 
@@ -257,14 +257,14 @@ listops::SearchOutcome ListActions::search(const QString &keyword, bool allGroup
 
 listops::HistoryOpen ListActions::openHistoryLine(const QString &line)
 {
-    const listops::HistoryOpen out = listops::OpenHistoryEntry(
-        line, book_.dataRoot(), int(book_.groups().names.size()), book_.prompter(),
-        [this](int group) -> const GroupView & {
-            if (group != book_.currentGroup())
-                book_.SelectGroup(group);
-            shownForHistory_ = view();
-            return shownForHistory_;
-        });
+    const listops::HistoryOpen out =
+        listops::OpenHistoryEntry(line, book_.dataRoot(), int(book_.groups().names.size()), book_.prompter(),
+                                  [this](int group) -> const GroupView & {
+                                      if (group != book_.currentGroup())
+                                          book_.SelectGroup(group);
+                                      shownForHistory_ = view();
+                                      return shownForHistory_;
+                                  });
     if (out.status == listops::HistoryOpen::Status::Found)
         book_.selectEntry(out.index);
     return out;
@@ -311,7 +311,9 @@ listops::BulkOutcome ListActions::bulkCopy(int targetGroup, listops::BulkOption 
 {
     listops::RunHooks hooks;
     hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };
-    hooks.beforeReport = [this](const listops::BulkOutcome &o) { recordFilesReplaced(o.changedGroup, o.replacedOrRemoved); };
+    hooks.beforeReport = [this](const listops::BulkOutcome &o) {
+        recordFilesReplaced(o.changedGroup, o.replacedOrRemoved);
+    };
     return listops::BulkCopy({book_.dataRoot(), book_.currentGroup(), targetGroup, book_.fileG(), option},
                              book_.prompter(), book_.caption(), hooks);
 }
@@ -329,7 +331,7 @@ listops::BulkOutcome ListActions::bulkDelete(listops::BulkOption option)
 }
 
 listops::HonorificChangeOutcome ListActions::changeHonorifics(int which, const QString &honorific,
-                                                             listops::BulkOption option)
+                                                              listops::BulkOption option)
 {
     listops::RunHooks hooks;
     hooks.setBusy = [this](bool on) { on ? book_.beginBusy() : book_.endBusy(); };

@@ -5,8 +5,8 @@
 #include "addressbook/singlecopy.h"
 #include "addressbook/ui/listwiring.h"
 #include "addressbook/ui/mainwindow.h"
-#include "addressbook/ui/printwiring.h"
 #include "addressbook/ui/postalwiring.h"
+#include "addressbook/ui/printwiring.h"
 #include "platform/firstpaint.h"
 #include "platform/folders.h"
 #include "platform/realdesktop.h"
@@ -39,8 +39,8 @@ int main(int argc, char **argv)
     platform::RealPrompter prompter;
     platform::RealDesktop desktop;
     addressbook::AddressBook book(prompter, desktop);
-    book.setExchangeFolder(store::ResolveExchangeFolder(platform::applicationDataFolder(),
-                                                        platform::programFolder(), platform::driveRoot()));
+    book.setExchangeFolder(store::ResolveExchangeFolder(platform::applicationDataFolder(), platform::programFolder(),
+                                                        platform::driveRoot()));
     book.setDataRoot(store::ResolveDataRoot(platform::driveRoot()));
 
     addressbook::ListActions listActions(book);

@@ -73,37 +73,59 @@ struct Subcommand
     const char *extraOption; // an option it requires (nullptr: none)
     QString help;            // its lines of the help, after "  NAME "
     std::function<bool(print::PrintContext &, QString *error)> run;
-    bool postcards = false;  // the address printer's cards: runs runPostcardRow instead of `run`
+    bool postcards = false; // the address printer's cards: runs runPostcardRow instead of `run`
 };
 
 const std::vector<Subcommand> &subcommands()
 {
     static const std::vector<Subcommand> table = {
-        {"labels", {QStringLiteral("GROUP")}, false, nullptr,
-         QStringLiteral("グループ [--start 位置]   チェックON（■）のデータをすべて宛名ラベルに印刷します。\n"
-                        "                                 --start で1枚目のシートの何枚目のラベルから始めるかを指定します。"),
+        {"labels",
+         {QStringLiteral("GROUP")},
+         false,
+         nullptr,
+         QStringLiteral(
+             "グループ [--start 位置]   チェックON（■）のデータをすべて宛名ラベルに印刷します。\n"
+             "                                 --start で1枚目のシートの何枚目のラベルから始めるかを指定します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintLabels(c, QStringLiteral("1"), error); }},
-        {"label", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, "position",
+        {"label",
+         {QStringLiteral("GROUP"), QStringLiteral("NAME")},
+         true,
+         "position",
          QStringLiteral("グループ 名前 --position 位置\n"
                         "                                 1件を指定した位置のラベルに印刷します（0でシートすべて）。"),
          [](print::PrintContext &c, QString *error) { return print::PrintLabels(c, QStringLiteral("0"), error); }},
-        {"list", {QStringLiteral("GROUP")}, false, nullptr,
+        {"list",
+         {QStringLiteral("GROUP")},
+         false,
+         nullptr,
          QStringLiteral("グループ                    チェックONのデータをA4紙に一覧で印刷します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintDataList(c, 1, error); }},
-        {"sheet", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, nullptr,
+        {"sheet",
+         {QStringLiteral("GROUP"), QStringLiteral("NAME")},
+         true,
+         nullptr,
          QStringLiteral("グループ 名前              1件のすべての項目をA4紙1枚に印刷します。"),
          [](print::PrintContext &c, QString *error) { return print::PrintDataSheet(c, error); }},
-        {"postcards", {QStringLiteral("GROUP")}, false, nullptr,
-         QStringLiteral("グループ --form 用紙 [--sender グループ/名前]\n"
-                        "                                 チェックON（■）のデータをすべてはがき・封筒に縦書きで宛名印刷します。\n"
-                        "                                 用紙: hagaki（通常はがき）naga3（長形3号）naga4（長形4号）\n"
-                        "                                 kaku2（角形2号）younaga3（洋形長3号・横書き）。\n"
-                        "                                 --sender で差出人のデータを指定します（グループは番号か名前）。"),
-         nullptr, true},
-        {"postcard", {QStringLiteral("GROUP"), QStringLiteral("NAME")}, true, nullptr,
+        {"postcards",
+         {QStringLiteral("GROUP")},
+         false,
+         nullptr,
+         QStringLiteral(
+             "グループ --form 用紙 [--sender グループ/名前]\n"
+             "                                 チェックON（■）のデータをすべてはがき・封筒に縦書きで宛名印刷します。\n"
+             "                                 用紙: hagaki（通常はがき）naga3（長形3号）naga4（長形4号）\n"
+             "                                 kaku2（角形2号）younaga3（洋形長3号・横書き）。\n"
+             "                                 --sender で差出人のデータを指定します（グループは番号か名前）。"),
+         nullptr,
+         true},
+        {"postcard",
+         {QStringLiteral("GROUP"), QStringLiteral("NAME")},
+         true,
+         nullptr,
          QStringLiteral("グループ 名前... --form 用紙 [--sender グループ/名前]\n"
                         "                                 指定したデータをはがき・封筒に宛名印刷します（1件1枚）。"),
-         nullptr, true},
+         nullptr,
+         true},
     };
     return table;
 }
@@ -189,7 +211,8 @@ int runPostcardRow(const QCommandLineParser &parser, const QStringList &position
         return fail(PrintUnknownData, QStringLiteral("グループが見つかりません: ") + cmd->group);
     const QString folder = store::GroupFolderPath(dataRoot, group);
     if (!QFileInfo(folder).isDir())
-        return fail(PrintUnknownData, QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
+        return fail(PrintUnknownData,
+                    QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
     // An entry is named by its name part ("山田　太郎") or, as for the other commands, by its
     // record file's name ("■  山田　太郎").
     for (QString &name : cmd->names)
@@ -200,14 +223,15 @@ int runPostcardRow(const QCommandLineParser &parser, const QStringList &position
             return fail(PrintUnknownData, QStringLiteral("データが見つかりません: ") + name);
     if (!cmd->sender.isEmpty()) {
         const qsizetype slash = cmd->sender.lastIndexOf(QLatin1Char('/'));
-        if (print::findEntryPath(dataRoot, print::resolveGroup(dataRoot, cmd->sender.left(slash)), cmd->sender.mid(slash + 1))
+        if (print::findEntryPath(dataRoot, print::resolveGroup(dataRoot, cmd->sender.left(slash)),
+                                 cmd->sender.mid(slash + 1))
                 .isEmpty())
             return fail(PrintUnknownData, QStringLiteral("差出人のデータが見つかりません: ") + cmd->sender);
     }
 
-    std::unique_ptr<print::Printer> printer =
-        cmd->pdfPath.isEmpty() ? printers.makePrinter(cmd->printerName)
-                               : printers.makePdfPrinter(QFileInfo(cmd->pdfPath).absoluteFilePath());
+    std::unique_ptr<print::Printer> printer = cmd->pdfPath.isEmpty()
+                                                  ? printers.makePrinter(cmd->printerName)
+                                                  : printers.makePdfPrinter(QFileInfo(cmd->pdfPath).absoluteFilePath());
     const print::PostcardCommandResult result = print::runPostcardCommand(*cmd, dataRoot, *printer);
     if (result.exitCode != 0)
         return fail(PrintFailed, result.message.isEmpty() ? QStringLiteral("印刷できませんでした") : result.message);
@@ -233,15 +257,17 @@ QString printCommandHelp()
     QString commands;
     for (const Subcommand &c : subcommands())
         commands += QStringLiteral("  ") + QLatin1String(c.name) + QLatin1Char(' ') + c.help + QLatin1Char('\n');
-    return QStringLiteral("使い方: tivr [--data-root フォルダ] print コマンド 引数... (--pdf 出力.pdf | --printer キュー名)\n"
-                          "\n"
-                          "ウィンドウを開かずに印刷します。住所録を開いたままでも使えます。\n"
-                          "設定（ラベルの寸法・フォント・余白など）は住所録の設定ファイル tiv13.ini から読みます。\n"
-                          "\n"
-                          "コマンド:\n") +
+    return QStringLiteral(
+               "使い方: tivr [--data-root フォルダ] print コマンド 引数... (--pdf 出力.pdf | --printer キュー名)\n"
+               "\n"
+               "ウィンドウを開かずに印刷します。住所録を開いたままでも使えます。\n"
+               "設定（ラベルの寸法・フォント・余白など）は住所録の設定ファイル tiv13.ini から読みます。\n"
+               "\n"
+               "コマンド:\n") +
            commands +
            QStringLiteral("\n"
-                          "グループ: グループの番号（0〜59）。名前: グループのフォルダにあるデータのファイル名（「■山田  太郎」など）。\n"
+                          "グループ: グループの番号（0〜59）。名前: "
+                          "グループのフォルダにあるデータのファイル名（「■山田  太郎」など）。\n"
                           "\n"
                           "結果: 終了コード0。エラーのときは標準エラー出力にメッセージを表示し、\n"
                           "引数の誤りは2、グループやデータが見つからないときは3、出力できないときは1で終わります。\n");
@@ -278,7 +304,8 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
     if (rest.size() != command->arguments.size())
         return fail(PrintBadArguments, QStringLiteral("引数の数が違います"));
     if (command->extraOption && !parser.isSet(QString::fromLatin1(command->extraOption)))
-        return fail(PrintBadArguments, QStringLiteral("--%1 を指定して下さい").arg(QLatin1String(command->extraOption)));
+        return fail(PrintBadArguments,
+                    QStringLiteral("--%1 を指定して下さい").arg(QLatin1String(command->extraOption)));
     if (parser.isSet(QStringLiteral("pdf")) == parser.isSet(QStringLiteral("printer")))
         return fail(PrintBadArguments, oneOutputText());
     int position = 0;
@@ -296,7 +323,8 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
         return fail(PrintUnknownData, QStringLiteral("フォルダがありません: ") + missing);
     const QString folder = store::GroupFolderPath(dataRoot, group);
     if (!QFileInfo(folder).isDir())
-        return fail(PrintUnknownData, QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
+        return fail(PrintUnknownData,
+                    QStringLiteral("グループのフォルダがありません: ") + QDir::toNativeSeparators(folder));
     QString entry;
     if (command->takesEntry) {
         entry = rest[1];
@@ -319,7 +347,8 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
     int start = 1;
     if (parser.isSet(QStringLiteral("start"))) {
         const print::LabelGeometry g = print::labelGeometry(settings, settings.fontName);
-        if (!wholeNumber(parser.value(QStringLiteral("start")), &start) || start < 1 || start > std::max(1, g.positions()))
+        if (!wholeNumber(parser.value(QStringLiteral("start")), &start) || start < 1 ||
+            start > std::max(1, g.positions()))
             return fail(PrintBadArguments,
                         QStringLiteral("開始位置は1から%1までの数で指定して下さい").arg(std::max(1, g.positions())));
     }
@@ -327,8 +356,8 @@ int runPrintCommand(const QStringList &arguments, const PrintCommandPlaces &plac
     CommandLinePrompter prompter(position);
     print::FolderPrintSource source(folder, groupName, entry);
     FixedChooser chooser(*printer, start);
-    print::PrintContext context{prompter, QStringLiteral("Marbello[Wendaloomアプリ]"), source, chooser, settings,
-                                settings.fontName};
+    print::PrintContext context{
+        prompter, QStringLiteral("Marbello[Wendaloomアプリ]"), source, chooser, settings, settings.fontName};
     QString error;
     if (!command->run(context, &error))
         return fail(PrintFailed, error.isEmpty() ? QStringLiteral("印刷できませんでした") : error);

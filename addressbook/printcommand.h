@@ -23,8 +23,8 @@ QString printCommandHelp();
 
 struct PrintCommandPlaces
 {
-    QString driveRoot;        // where qzpath.txt is looked for when --data-root is not given
-    QString exchangeFolder;   // tiv13.ini
+    QString driveRoot;      // where qzpath.txt is looked for when --data-root is not given
+    QString exchangeFolder; // tiv13.ini
 };
 
 // Runs the batch print (arguments without the program name).

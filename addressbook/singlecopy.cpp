@@ -13,7 +13,8 @@ namespace addressbook {
 std::unique_ptr<platform::SingleInstance> claimSingleCopy(const QStringList &arguments)
 {
     auto single = std::make_unique<platform::SingleInstance>(platform::windowKey(kCaption));
-    if (single->isFirst()) return single;
+    if (single->isFirst())
+        return single;
     if (isVapp5Argument(arguments)) {
         // The first copy may hold the lock before its window listens: keep trying a little.
         QElapsedTimer clock;

@@ -121,8 +121,8 @@ void BM_ChangeHonorificsAll(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         const QString honorific = (round++ % 2) ? QStringLiteral("様") : QStringLiteral("殿");
-        const auto out = listops::ChangeHonorifics({f.root, kSource, f.fileG, listops::BulkOption::All, 1, honorific}, yes,
-                                                   QStringLiteral("bench"));
+        const auto out = listops::ChangeHonorifics({f.root, kSource, f.fileG, listops::BulkOption::All, 1, honorific},
+                                                   yes, QStringLiteral("bench"));
         if (out.done != f.fileG.size())
             state.SkipWithError("not every entry was rewritten");
     }

@@ -125,8 +125,8 @@ void BM_TivrPrintLabels(benchmark::State &state)
     Fixture &f = fixture();
     const QString out = f.dir.path() + QStringLiteral("/tivr.pdf");
     for (auto _ : state) {
-        if (!runProgram(f.tivr, {QStringLiteral("--data-root"), f.root, QStringLiteral("print"), QStringLiteral("labels"),
-                                 QStringLiteral("0"), QStringLiteral("--pdf"), out})) {
+        if (!runProgram(f.tivr, {QStringLiteral("--data-root"), f.root, QStringLiteral("print"),
+                                 QStringLiteral("labels"), QStringLiteral("0"), QStringLiteral("--pdf"), out})) {
             state.SkipWithError("tivr print labels failed");
             break;
         }
@@ -144,8 +144,9 @@ void BM_TivrPrintPostcards(benchmark::State &state)
     state.SetLabel(form.toStdString());
     const QString out = f.dir.path() + QLatin1Char('/') + form + QStringLiteral(".pdf");
     for (auto _ : state) {
-        if (!runProgram(f.tivr, {QStringLiteral("--data-root"), f.root, QStringLiteral("print"), QStringLiteral("postcards"),
-                                 QStringLiteral("0"), QStringLiteral("--form"), form, QStringLiteral("--pdf"), out})) {
+        if (!runProgram(f.tivr,
+                        {QStringLiteral("--data-root"), f.root, QStringLiteral("print"), QStringLiteral("postcards"),
+                         QStringLiteral("0"), QStringLiteral("--form"), form, QStringLiteral("--pdf"), out})) {
             state.SkipWithError("tivr print postcards failed");
             break;
         }

@@ -208,7 +208,7 @@ void BM_GrepNoMatch60Groups(benchmark::State &state)
 // Paired runs: each iteration times the baseline and the operation back to back, so a load
 // that comes and goes on a shared machine weighs on both alike. The iteration time is the
 // operation's; the counters give the baseline's mean and the ratio of the two.
-template<typename Baseline, typename Operation>
+template <typename Baseline, typename Operation>
 void paired(benchmark::State &state, Baseline baseline, Operation operation)
 {
     using Clock = std::chrono::steady_clock;
@@ -232,11 +232,12 @@ void paired(benchmark::State &state, Baseline baseline, Operation operation)
 void BM_PairedSortedViewVsRead(benchmark::State &state)
 {
     BigGroup &g = bigGroup();
-    paired(state, [&] { benchmark::DoNotOptimize(readAll(g.nativePaths)); },
-           [&] {
-               listops::GroupView view = g.view;
-               listops::BuildSortedView(view, listops::SortChoice{5, listops::KeyKind::Number}, QStringLiteral("x"));
-           });
+    paired(
+        state, [&] { benchmark::DoNotOptimize(readAll(g.nativePaths)); },
+        [&] {
+            listops::GroupView view = g.view;
+            listops::BuildSortedView(view, listops::SortChoice{5, listops::KeyKind::Number}, QStringLiteral("x"));
+        });
 }
 
 void BM_PairedConditionalCheckVsRead(benchmark::State &state)
@@ -246,8 +247,9 @@ void BM_PairedConditionalCheckVsRead(benchmark::State &state)
     listops::GroupView view = g.view;
     QString keyword = QStringLiteral("東京都");
     listops::ConditionalCheck(view, 3, keyword, prompter); // settle the marks
-    paired(state, [&] { benchmark::DoNotOptimize(readAll(g.nativePaths)); },
-           [&] { listops::ConditionalCheck(view, 3, keyword, prompter); });
+    paired(
+        state, [&] { benchmark::DoNotOptimize(readAll(g.nativePaths)); },
+        [&] { listops::ConditionalCheck(view, 3, keyword, prompter); });
 }
 
 void BM_PairedSearchVsGrep(benchmark::State &state)
@@ -261,8 +263,9 @@ void BM_PairedSearchVsGrep(benchmark::State &state)
     view.reread();
     const QByteArray command = "LC_ALL=C grep -rlF " + kNoMatch.toUtf8() + " '" +
                                QFile::encodeName(store::DataFolderPath(g.root)) + "' > /dev/null";
-    paired(state, [&] { benchmark::DoNotOptimize(std::system(command.constData())); },
-           [&] { listops::KeywordSearch(view, 0, kGroups, kNoMatch, true, prompter, desktop); });
+    paired(
+        state, [&] { benchmark::DoNotOptimize(std::system(command.constData())); },
+        [&] { listops::KeywordSearch(view, 0, kGroups, kNoMatch, true, prompter, desktop); });
 }
 
 } // namespace

@@ -18,7 +18,10 @@ QByteArray image()
     return resource.uncompressedData();
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
 
 void BM_PostalOpen(benchmark::State &state)
 {

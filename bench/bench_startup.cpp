@@ -112,8 +112,14 @@ void run(benchmark::State &state, const std::string &program)
     }
 }
 
-void BM_TivrFirstPaint(benchmark::State &state) { run(state, TIVR_PATH); }
-void BM_MinimalJapaneseLabelFirstPaint(benchmark::State &state) { run(state, MINIMAL_LABEL_PATH); }
+void BM_TivrFirstPaint(benchmark::State &state)
+{
+    run(state, TIVR_PATH);
+}
+void BM_MinimalJapaneseLabelFirstPaint(benchmark::State &state)
+{
+    run(state, MINIMAL_LABEL_PATH);
+}
 
 BENCHMARK(BM_MinimalJapaneseLabelFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TivrFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -12,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,7 +37,8 @@ struct Fixture
             nativePaths.push_back(QFile::encodeName(paths.back()));
             if (writer.full())
                 writer.commit();
-            writer.stage(paths.back(), store::encodeCp932(store::joinedLines(store::recordLines(records.back()))).bytes);
+            writer.stage(paths.back(),
+                         store::encodeCp932(store::joinedLines(store::recordLines(records.back()))).bytes);
         }
         writer.commit();
         for (const QString &path : paths) {
@@ -98,8 +99,7 @@ void BM_RawRead(benchmark::State &state)
 }
 
 // New files: the same bytes into an empty folder, as an import into an empty group writes them.
-template <typename Write>
-void writeNew(benchmark::State &state, Write write)
+template <typename Write> void writeNew(benchmark::State &state, Write write)
 {
     Fixture &f = fixture();
     const QString folder = f.dir.path() + QStringLiteral("/new");

@@ -36,20 +36,40 @@ QStringList words(const char *const *list, int n)
     return out;
 }
 
-const char *const kFamily[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
-                               "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林", "斎藤", "清水",
-                               "山崎", "森", "池田", "橋本", "阿部", "石川", "髙橋", "長谷川", "近藤", "岡田"};
-const char *const kGiven[] = {"太郎", "花子", "一郎", "美咲", "健太", "陽菜", "翔太", "結衣", "大輔", "さくら",
-                              "直樹", "愛", "浩二", "由美", "誠", "恵子", "拓也", "真由美", "修", "あかり"};
-const char *const kPrefecture[] = {"東京都", "大阪府", "神奈川県", "愛知県", "北海道", "福岡県", "京都府",
-                                   "兵庫県", "埼玉県", "千葉県"};
-const char *const kCity[] = {"港区芝", "中央区日本橋", "横浜市中区山下町", "名古屋市中区栄", "札幌市中央区北一条",
-                             "福岡市博多区博多駅前", "京都市下京区四条通", "神戸市中央区三宮町", "さいたま市浦和区高砂",
+const char *const kFamily[] = {"佐藤", "鈴木", "高橋",   "田中", "伊藤", "渡辺", "山本", "中村",   "小林", "加藤",
+                               "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林",     "斎藤", "清水",
+                               "山崎", "森",   "池田",   "橋本", "阿部", "石川", "髙橋", "長谷川", "近藤", "岡田"};
+const char *const kGiven[] = {"太郎", "花子", "一郎", "美咲", "健太", "陽菜", "翔太", "結衣",   "大輔", "さくら",
+                              "直樹", "愛",   "浩二", "由美", "誠",   "恵子", "拓也", "真由美", "修",   "あかり"};
+const char *const kPrefecture[] = {"東京都", "大阪府", "神奈川県", "愛知県", "北海道",
+                                   "福岡県", "京都府", "兵庫県",   "埼玉県", "千葉県"};
+const char *const kCity[] = {"港区芝",
+                             "中央区日本橋",
+                             "横浜市中区山下町",
+                             "名古屋市中区栄",
+                             "札幌市中央区北一条",
+                             "福岡市博多区博多駅前",
+                             "京都市下京区四条通",
+                             "神戸市中央区三宮町",
+                             "さいたま市浦和区高砂",
                              "千葉市中央区富士見"};
-const char *const kCompany[] = {"", "", "株式会社マルベロ商事", "㈱東京ロジスティクス", "有限会社やまだ工務店",
-                                "合同会社サクラ企画", "", "医療法人　青葉会", "", "株式会社ＡＢＣ"};
-const char *const kMemo[] = {"年賀状：毎年送付", "お中元、お歳暮あり", "①新規取引先\r\n②担当：営業部",
-                             "ﾒﾓ：半角ｶﾅを含む", "", "誕生日　４月１日\r\n趣味：釣り、ゴルフ\r\n", "～連絡は平日のみ～"};
+const char *const kCompany[] = {"",
+                                "",
+                                "株式会社マルベロ商事",
+                                "㈱東京ロジスティクス",
+                                "有限会社やまだ工務店",
+                                "合同会社サクラ企画",
+                                "",
+                                "医療法人　青葉会",
+                                "",
+                                "株式会社ＡＢＣ"};
+const char *const kMemo[] = {"年賀状：毎年送付",
+                             "お中元、お歳暮あり",
+                             "①新規取引先\r\n②担当：営業部",
+                             "ﾒﾓ：半角ｶﾅを含む",
+                             "",
+                             "誕生日　４月１日\r\n趣味：釣り、ゴルフ\r\n",
+                             "～連絡は平日のみ～"};
 
 } // namespace
 
@@ -71,13 +91,17 @@ store::AddressRecord makeRecord(uint64_t seed, int i)
     r[store::Name1] = fam + giv + QString::number(i);
     if (rng.below(4) == 0)
         r[store::Name2] = fam + given[rng.below(int(given.size()))];
-    r[store::PostalCode] = QStringLiteral("%1-%2").arg(100 + rng.below(900), 3, 10, QLatin1Char('0')).arg(rng.below(10000), 4, 10, QLatin1Char('0'));
-    r[store::Address1] = prefecture[rng.below(int(prefecture.size()))] + city[rng.below(int(city.size()))] +
-                         QStringLiteral("%1丁目%2番%3号").arg(1 + rng.below(9)).arg(1 + rng.below(30)).arg(1 + rng.below(20));
+    r[store::PostalCode] = QStringLiteral("%1-%2")
+                               .arg(100 + rng.below(900), 3, 10, QLatin1Char('0'))
+                               .arg(rng.below(10000), 4, 10, QLatin1Char('0'));
+    r[store::Address1] =
+        prefecture[rng.below(int(prefecture.size()))] + city[rng.below(int(city.size()))] +
+        QStringLiteral("%1丁目%2番%3号").arg(1 + rng.below(9)).arg(1 + rng.below(30)).arg(1 + rng.below(20));
     if (rng.below(3) == 0)
         r[store::Address2] = QStringLiteral("マンション青葉%1号室").arg(101 + rng.below(900));
     r[store::Company] = company[rng.below(int(company.size()))];
-    r[store::Phone1] = QStringLiteral("0%1-%2-%3").arg(3 + rng.below(7)).arg(1000 + rng.below(9000)).arg(1000 + rng.below(9000));
+    r[store::Phone1] =
+        QStringLiteral("0%1-%2-%3").arg(3 + rng.below(7)).arg(1000 + rng.below(9000)).arg(1000 + rng.below(9000));
     if (rng.below(2) == 0)
         r[store::Phone2] = QStringLiteral("090-%1-%2").arg(1000 + rng.below(9000)).arg(1000 + rng.below(9000));
     if (rng.below(3) != 0)

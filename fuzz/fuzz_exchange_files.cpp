@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         if (!handed->record[store::Memo2].isEmpty())
             std::abort();
-        if (!handed->honorificsGiven &&
-            (handed->record.honorific1 != store::kDefaultHonorific || handed->record.honorific2 != store::kDefaultHonorific))
+        if (!handed->honorificsGiven && (handed->record.honorific1 != store::kDefaultHonorific ||
+                                         handed->record.honorific2 != store::kDefaultHonorific))
             std::abort();
     }
     for (const QString &name : {store::kCalendarWindowFile, store::kCalendarRequestFile}) {

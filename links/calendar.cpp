@@ -20,8 +20,7 @@ using Answer = platform::Prompter::Answer;
 
 void defaultPause()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers,
-                                    50);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 50);
     QThread::msleep(100);
 }
 
@@ -31,8 +30,10 @@ bool lookForWindow(const CalendarContext &c, const QString &title)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (c.desktop.windowExists(title)) return true;
-        if (clock.elapsed() >= c.waitLimitMs) return false;
+        if (c.desktop.windowExists(title))
+            return true;
+        if (clock.elapsed() >= c.waitLimitMs)
+            return false;
         if (c.pause)
             c.pause();
         else
@@ -43,9 +44,11 @@ bool lookForWindow(const CalendarContext &c, const QString &title)
 // The window stays busy (the hourglass) while it waits.
 bool waitForWindow(const CalendarContext &c, const QString &title)
 {
-    if (c.waiting) c.waiting(true);
+    if (c.waiting)
+        c.waiting(true);
     const bool found = lookForWindow(c, title);
-    if (c.waiting) c.waiting(false);
+    if (c.waiting)
+        c.waiting(false);
     return found;
 }
 
@@ -60,8 +63,7 @@ bool startAndWait(const CalendarContext &c, const QString &title)
 
 QString calendarChooseFirstText()
 {
-    return QStringLiteral(
-        "画面左のリストから、Dorvalisに登録する氏名を選択してから、このボタンをクリックして下さい");
+    return QStringLiteral("画面左のリストから、Dorvalisに登録する氏名を選択してから、このボタンをクリックして下さい");
 }
 
 QString calendarAskText()
@@ -88,9 +90,9 @@ CalendarOutcome SendToCalendar(const CalendarContext &c, const QString &newest, 
         return CalendarOutcome::NoHistory;
     }
     // From here on a failure stops nothing and is not reported.
-    store::WriteCalendarSelection(c.exchangeFolder + QLatin1Char('/') + store::kCalendarSelectionFile,
-                                  newest);
-    if (!rightButton && hidePanel) hidePanel();
+    store::WriteCalendarSelection(c.exchangeFolder + QLatin1Char('/') + store::kCalendarSelectionFile, newest);
+    if (!rightButton && hidePanel)
+        hidePanel();
 
     QString title = secondTitle;
     if (title.isEmpty()) {
@@ -104,8 +106,7 @@ CalendarOutcome SendToCalendar(const CalendarContext &c, const QString &newest, 
             c.prompter.message(Icon::Warning, calendarAskTitle(), calendarNeverAppearedText());
             return CalendarOutcome::NeverAppeared;
         }
-        if (c.prompter.message(Icon::None, calendarAskTitle(), calendarAskText(), Buttons::OkCancel) !=
-            Answer::Ok)
+        if (c.prompter.message(Icon::None, calendarAskTitle(), calendarAskText(), Buttons::OkCancel) != Answer::Ok)
             return CalendarOutcome::Cancelled;
         if (!c.desktop.windowExists(title) && !startAndWait(c, title)) {
             c.prompter.message(Icon::Warning, calendarAskTitle(), calendarNeverAppearedText());
@@ -116,15 +117,16 @@ CalendarOutcome SendToCalendar(const CalendarContext &c, const QString &newest, 
             offerInstall(c.prompter, c.desktop, calendarInstallOffer());
             return CalendarOutcome::InstallOffered;
         }
-        if (c.prompter.message(Icon::None, calendarAskTitle(), calendarAskText(), Buttons::OkCancel) !=
-            Answer::Ok)
+        if (c.prompter.message(Icon::None, calendarAskTitle(), calendarAskText(), Buttons::OkCancel) != Answer::Ok)
             return CalendarOutcome::Cancelled;
-        if (!c.desktop.windowExists(title)) return CalendarOutcome::NoWindow;
+        if (!c.desktop.windowExists(title))
+            return CalendarOutcome::NoWindow;
     }
     // The answer to the request is the window's word that it came forward.
     c.desktop.bringWindowToFront(title);
     c.desktop.signalWindow(title, keySignalText({kKeyF12, kShift}));
-    if (rightButton && activateMain) activateMain();
+    if (rightButton && activateMain)
+        activateMain();
     return CalendarOutcome::Sent;
 }
 

@@ -44,8 +44,7 @@ enum class CalendarOutcome {
 // activateMain brings the main window back after a right-button send.
 CalendarOutcome SendToCalendar(const CalendarContext &context, const QString &newestHistoryLine,
                                const QString &secondCalendarTitle, bool rightButton,
-                               const std::function<void()> &hidePanel,
-                               const std::function<void()> &activateMain);
+                               const std::function<void()> &hidePanel, const std::function<void()> &activateMain);
 
 // The messages of the send.
 QString calendarChooseFirstText();

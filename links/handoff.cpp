@@ -21,8 +21,8 @@ bool HandOff(int item, Qt::MouseButton button, HandOffEnvironment &env)
     using platform::Prompter;
     bool yes = false;
     if (item < 20) {
-        const Prompter::Answer a = env.prompter.message(Prompter::Icon::Question, env.caption, printMarkedQuestionText(),
-                                                        Prompter::Buttons::YesNoCancel);
+        const Prompter::Answer a = env.prompter.message(Prompter::Icon::Question, env.caption,
+                                                        printMarkedQuestionText(), Prompter::Buttons::YesNoCancel);
         if (a == Prompter::Answer::Cancel)
             return false;
         yes = a == Prompter::Answer::Yes;

@@ -13,7 +13,7 @@
 namespace platform {
 class Prompter;
 class Desktop;
-}
+} // namespace platform
 
 namespace links {
 

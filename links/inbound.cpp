@@ -13,17 +13,19 @@ QString postalReplaceTitle()
 QString postalReplaceText(const QString &current, const QString &address)
 {
     const QString crLf = QStringLiteral("\r\n");
-    return QStringLiteral("すでに住所が入力されています") + crLf + crLf + current + crLf +
-           QStringLiteral(" を") + crLf + address + crLf + QStringLiteral(" に置き換えますか？");
+    return QStringLiteral("すでに住所が入力されています") + crLf + crLf + current + crLf + QStringLiteral(" を") +
+           crLf + address + crLf + QStringLiteral(" に置き換えますか？");
 }
 
 std::optional<PostalFill> PostalCodeFromSearch(const QString &exchangeFolder, const QString &current,
                                                platform::Prompter &prompter)
 {
     const auto answer = store::ReadPostalAnswer(exchangeFolder + QLatin1Char('/') + store::kPostalAnswerFile);
-    if (!answer || answer->postalCode.isEmpty()) return std::nullopt;
+    if (!answer || answer->postalCode.isEmpty())
+        return std::nullopt;
     PostalFill fill{answer->postalCode, false, answer->address};
-    if (answer->address.isEmpty()) return fill;
+    if (answer->address.isEmpty())
+        return fill;
     // An address already typed that goes further than the found one (a block or building) is
     // kept unless the user wants it replaced.
     if (!current.isEmpty() && current.contains(answer->address) && current != answer->address) {

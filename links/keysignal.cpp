@@ -12,7 +12,8 @@ int leadingNumber(QStringView text)
     qint64 value = 0;
     for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
         value = value * 10 + (text[i].unicode() - u'0');
-        if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+        if (value > std::numeric_limits<int>::max())
+            return std::numeric_limits<int>::max();
     }
     return int(value);
 }
@@ -22,9 +23,11 @@ std::optional<KeySignal> parseKeySignal(const QString &received)
     // The sender's count includes the NUL that ends the text.
     const qsizetype nul = received.indexOf(QChar(0));
     const QStringView text = nul < 0 ? QStringView(received) : QStringView(received).left(nul);
-    if (text.isEmpty() || text == kMailboxIdle) return std::nullopt;
+    if (text.isEmpty() || text == kMailboxIdle)
+        return std::nullopt;
     const qsizetype at = text.indexOf(QLatin1Char('_'));
-    if (at < 0) return std::nullopt;
+    if (at < 0)
+        return std::nullopt;
     return KeySignal{leadingNumber(text.left(at)), leadingNumber(text.mid(at + 1))};
 }
 
@@ -70,9 +73,12 @@ std::optional<KeySignal> keySignalOf(int qtKey, Qt::KeyboardModifiers modifiers)
     else
         return std::nullopt;
     int shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift += kShift;
-    if (modifiers & Qt::ControlModifier) shift += kCtrl;
-    if (modifiers & Qt::AltModifier) shift += kAlt;
+    if (modifiers & Qt::ShiftModifier)
+        shift += kShift;
+    if (modifiers & Qt::ControlModifier)
+        shift += kCtrl;
+    if (modifiers & Qt::AltModifier)
+        shift += kAlt;
     return KeySignal{code, shift};
 }
 

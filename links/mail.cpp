@@ -54,7 +54,8 @@ QString broadcastMailto(MailVisibility visibility, const QString &list)
     if (!list.isEmpty())
         for (const QString &address : list.split(QLatin1Char(',')))
             safe << mailtoSafe(address);
-    return QStringLiteral("mailto:") + (visibility == MailVisibility::Cc ? QStringLiteral("?cc=") : QStringLiteral("?bcc=")) +
+    return QStringLiteral("mailto:") +
+           (visibility == MailVisibility::Cc ? QStringLiteral("?cc=") : QStringLiteral("?bcc=")) +
            safe.join(QLatin1Char(','));
 }
 
@@ -111,10 +112,10 @@ QString mergeBroadcastArgument(int group)
 void BroadcastMail(MailEnvironment &env)
 {
     using platform::Prompter;
-    if (mergeProgramPresent(env) &&
-        env.prompter.message(Prompter::Icon::None, kMergeTitle,
-                             QStringLiteral("チェックONのデータを差し込み送信しますか？") + QStringLiteral("\r\n") + kMergeNote,
-                             Prompter::Buttons::YesNo) == Prompter::Answer::Yes) {
+    if (mergeProgramPresent(env) && env.prompter.message(Prompter::Icon::None, kMergeTitle,
+                                                         QStringLiteral("チェックONのデータを差し込み送信しますか？") +
+                                                             QStringLiteral("\r\n") + kMergeNote,
+                                                         Prompter::Buttons::YesNo) == Prompter::Answer::Yes) {
         startMergeProgram(env, mergeBroadcastArgument(env.currentGroup()));
         return;
     }
@@ -151,8 +152,8 @@ void PlainBroadcast(MailEnvironment &env)
             continue;
         busy(false);
         if (!noticeShown) {
-            env.prompter.message(Prompter::Icon::Information, kBroadcastTitle, QStringLiteral("送信先が多いため分割します"),
-                                 Prompter::Buttons::Ok);
+            env.prompter.message(Prompter::Icon::Information, kBroadcastTitle,
+                                 QStringLiteral("送信先が多いため分割します"), Prompter::Buttons::Ok);
             noticeShown = true;
         }
         env.desktop.openWithDefaultHandler(broadcastMailto(visibility, *batch));

@@ -15,7 +15,7 @@
 namespace platform {
 class Prompter;
 class Desktop;
-}
+} // namespace platform
 
 namespace links {
 

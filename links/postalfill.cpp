@@ -12,8 +12,8 @@ bool AddressReplacementNeedsQuestion(const QString &current, const QString &repl
 
 QString AddressReplacementQuestion(const QString &current, const QString &replacement)
 {
-    return QStringLiteral("すでに住所が入力されています\r\n\r\n") + current + QStringLiteral("\r\n を\r\n")
-           + replacement + QStringLiteral("\r\n に置き換えますか？");
+    return QStringLiteral("すでに住所が入力されています\r\n\r\n") + current + QStringLiteral("\r\n を\r\n") +
+           replacement + QStringLiteral("\r\n に置き換えますか？");
 }
 
 PostalFields ApplyPostalAddress(const postal::PostalAddress &found, const PostalFields &fields,
@@ -22,11 +22,10 @@ PostalFields ApplyPostalAddress(const postal::PostalAddress &found, const Postal
     PostalFields out = fields;
     out.postalCode = postal::FormatPostalCode(found.code);
     const QString address = found.address();
-    if (!AddressReplacementNeedsQuestion(fields.address1, address)
-        || prompter.message(platform::Prompter::Icon::None, kPostalFillTitle,
-                            AddressReplacementQuestion(fields.address1, address),
-                            platform::Prompter::Buttons::YesNoDefaultNo)
-               == platform::Prompter::Answer::Yes)
+    if (!AddressReplacementNeedsQuestion(fields.address1, address) ||
+        prompter.message(platform::Prompter::Icon::None, kPostalFillTitle,
+                         AddressReplacementQuestion(fields.address1, address),
+                         platform::Prompter::Buttons::YesNoDefaultNo) == platform::Prompter::Answer::Yes)
         out.address1 = address;
     out.focus = PostalFields::Focus::Address1End;
     return out;

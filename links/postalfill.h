@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace links {
 

@@ -27,7 +27,8 @@ QString quotedExec(const QString &path)
     for (QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
-        if (c == QLatin1Char('%')) out += QLatin1Char('%');
+        if (c == QLatin1Char('%'))
+            out += QLatin1Char('%');
         out += c;
     }
     // A backslash in a desktop entry's value is itself escaped once more.
@@ -41,7 +42,8 @@ QString desktopFolder()
     p.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DESKTOP")});
     if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
         const QString dir = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-        if (!dir.isEmpty() && QFileInfo(dir).isAbsolute()) return dir;
+        if (!dir.isEmpty() && QFileInfo(dir).isAbsolute())
+            return dir;
     }
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
@@ -50,8 +52,8 @@ QString desktopFolder()
 
 QString shortcutToolArgument(int box, bool ticked, const QString &programPath)
 {
-    return (ticked ? QString() : QStringLiteral("-")) + QString::number(box + 1) +
-           QStringLiteral(",Marbello,") + programPath;
+    return (ticked ? QString() : QStringLiteral("-")) + QString::number(box + 1) + QStringLiteral(",Marbello,") +
+           programPath;
 }
 
 ShortcutFolders userShortcutFolders()
@@ -88,22 +90,27 @@ QString desktopEntryText(const QString &programPath)
 QString applyDesktopEntry(int box, bool ticked, const QString &programPath, const ShortcutFolders &folders)
 {
     const QString folder = box == 0 ? folders.desktop : folders.applications;
-    if (folder.isEmpty()) return QStringLiteral("ショートカットを置くフォルダが見つかりません。");
+    if (folder.isEmpty())
+        return QStringLiteral("ショートカットを置くフォルダが見つかりません。");
     const QString path = folder + QLatin1Char('/') + desktopEntryFileName();
     if (!ticked) {
         QFile existing(path);
-        if (!existing.exists()) return QString();
+        if (!existing.exists())
+            return QString();
         // Only an entry of ours goes.
         if (!existing.open(QIODevice::ReadOnly) || !existing.read(64 * 1024).contains(kOwnMark.toUtf8()))
             return QString();
         existing.close();
-        if (!QFile::remove(path)) return store::writeErrorText(path, errno);
+        if (!QFile::remove(path))
+            return store::writeErrorText(path, errno);
         return QString();
     }
-    if (!QDir().mkpath(folder)) return store::writeErrorText(folder, errno);
+    if (!QDir().mkpath(folder))
+        return store::writeErrorText(folder, errno);
     // Desktop entries are UTF-8 text with LF ends.
     const int error = store::replaceFileSafely(path, desktopEntryText(programPath).toUtf8());
-    if (error != 0) return store::writeErrorText(path, error);
+    if (error != 0)
+        return store::writeErrorText(path, error);
     // The desktop starts only launchers that are executable.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -18,22 +18,62 @@ const QStringList kPrintFiles{QStringLiteral("tiv5.sys"), QStringLiteral("qzTivN
 const std::array<SiblingProgram, 12> &programs()
 {
     static const std::array<SiblingProgram, 12> rows = {{
-        {Sibling::Merovan, QStringLiteral("Merovan"), QStringLiteral("kusto"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
-        {Sibling::Quilmet, QStringLiteral("Quilmet"), QStringLiteral("lextor"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
-        {Sibling::Pardeen, QStringLiteral("Pardeen"), QStringLiteral("tarvo"),
-         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d")}, kPrintFiles, {}},
-        {Sibling::Holmira, QStringLiteral("Holmira"), QStringLiteral("pelka"),
-         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d"), QStringLiteral("vapp5c")}, kPrintFiles, {}},
-        {Sibling::Zentaru, QStringLiteral("Zentaru"), QStringLiteral("dusmar"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
-        {Sibling::Brisova, QStringLiteral("Brisova"), QStringLiteral("gravin"), {QStringLiteral("vapp5")}, kPrintFiles, {}},
+        {Sibling::Merovan,
+         QStringLiteral("Merovan"),
+         QStringLiteral("kusto"),
+         {QStringLiteral("vapp5")},
+         kPrintFiles,
+         {}},
+        {Sibling::Quilmet,
+         QStringLiteral("Quilmet"),
+         QStringLiteral("lextor"),
+         {QStringLiteral("vapp5")},
+         kPrintFiles,
+         {}},
+        {Sibling::Pardeen,
+         QStringLiteral("Pardeen"),
+         QStringLiteral("tarvo"),
+         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d")},
+         kPrintFiles,
+         {}},
+        {Sibling::Holmira,
+         QStringLiteral("Holmira"),
+         QStringLiteral("pelka"),
+         {QStringLiteral("vapp5a"), QStringLiteral("vapp5d"), QStringLiteral("vapp5c")},
+         kPrintFiles,
+         {}},
+        {Sibling::Zentaru,
+         QStringLiteral("Zentaru"),
+         QStringLiteral("dusmar"),
+         {QStringLiteral("vapp5")},
+         kPrintFiles,
+         {}},
+        {Sibling::Brisova,
+         QStringLiteral("Brisova"),
+         QStringLiteral("gravin"),
+         {QStringLiteral("vapp5")},
+         kPrintFiles,
+         {}},
         // The caption, ">>>" and the postal code, or the caption alone, as one argument.
         {Sibling::Sarvonne, QStringLiteral("Sarvonne"), QStringLiteral("sinop"), {}, {}, {QStringLiteral("snpC.sys")}},
         // "vapp5" with qzput.sys, or "vapp5-" and the two-digit group number.
-        {Sibling::Fendrel, QStringLiteral("Fendrel"), QStringLiteral("qzput"), {QStringLiteral("vapp5")},
-         {QStringLiteral("qzput.sys")}, {}},
-        {Sibling::Dorvalis, kDorvalis, QStringLiteral("rumo"), {}, {QStringLiteral("pSelect.sys")},
+        {Sibling::Fendrel,
+         QStringLiteral("Fendrel"),
+         QStringLiteral("qzput"),
+         {QStringLiteral("vapp5")},
+         {QStringLiteral("qzput.sys")},
+         {}},
+        {Sibling::Dorvalis,
+         kDorvalis,
+         QStringLiteral("rumo"),
+         {},
+         {QStringLiteral("pSelect.sys")},
          {QStringLiteral("pSelectCW.sys"), QStringLiteral("pSelectCWreq.sys")}},
-        {Sibling::DorvalisX, kDorvalis, QStringLiteral("rumox"), {}, {QStringLiteral("pSelect.sys")},
+        {Sibling::DorvalisX,
+         kDorvalis,
+         QStringLiteral("rumox"),
+         {},
+         {QStringLiteral("pSelect.sys")},
          {QStringLiteral("pSelectCW.sys"), QStringLiteral("pSelectCWreq.sys")}},
         {Sibling::Shortcuts, QString(), QStringLiteral("qzsc"), {}, {}, {}},
         {Sibling::Travik, QStringLiteral("Travik"), QStringLiteral("kolvo"), {}, {}, {}},
@@ -105,7 +145,8 @@ InstallOffer familyInstallOffer(const QString &caption, const SiblingProgram &pr
 {
     return {platform::Prompter::Icon::None, caption,
             program.displayName + QStringLiteral("Ver") + QString::number(majorVersion) +
-                QStringLiteral(" をインストールする必要があります。") + kCrLf + QStringLiteral("インストールしますか？")};
+                QStringLiteral(" をインストールする必要があります。") + kCrLf +
+                QStringLiteral("インストールしますか？")};
 }
 
 InstallOffer toolInstallOffer(const QString &caption)
@@ -128,10 +169,10 @@ QString webPageTarget(const QString &url)
 {
     // Only a complete web address goes to the browser; anything else would be taken for a
     // local file or a program by the desktop's handler.
-    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"))) return url;
+    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
+        return url;
     return kHomePage;
 }
-
 
 namespace {
 
@@ -184,8 +225,8 @@ const PrintMenuItem *printMenuItem(int index)
 QString printMarkedQuestionText()
 {
     return QStringLiteral("チェックONのデータを連続印刷しますか？") + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("[は　い]をクリックするとリストのチェックが■ONのデータをすべて印刷") + QStringLiteral("\r\n") +
-           QStringLiteral("[いいえ]をクリックすると前画面で表示されていた1件のみを印刷");
+           QStringLiteral("[は　い]をクリックするとリストのチェックが■ONのデータをすべて印刷") +
+           QStringLiteral("\r\n") + QStringLiteral("[いいえ]をクリックすると前画面で表示されていた1件のみを印刷");
 }
 
 } // namespace links

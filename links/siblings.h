@@ -21,26 +21,26 @@ inline const QString kHomePage = QStringLiteral("https://www.wendaloom.example/"
 
 // The family's programs, one row each: what the address book starts, hands over and gets back.
 enum class Sibling {
-    Merovan,    // kusto: postcards and envelopes
-    Quilmet,    // lextor: a document
-    Pardeen,    // tarvo: postal transfer forms
-    Holmira,    // pelka: parcel waybills
-    Zentaru,    // dusmar: courier waybills
-    Brisova,    // gravin: delivery notes
-    Sarvonne,   // sinop: postal code search
-    Fendrel,    // qzput: mail merge
-    Dorvalis,   // rumo: the calendar
-    DorvalisX,  // rumox: the second calendar
-    Shortcuts,  // qzsc: the shortcut tool
-    Travik,     // kolvo: CSV import and export
+    Merovan,   // kusto: postcards and envelopes
+    Quilmet,   // lextor: a document
+    Pardeen,   // tarvo: postal transfer forms
+    Holmira,   // pelka: parcel waybills
+    Zentaru,   // dusmar: courier waybills
+    Brisova,   // gravin: delivery notes
+    Sarvonne,  // sinop: postal code search
+    Fendrel,   // qzput: mail merge
+    Dorvalis,  // rumo: the calendar
+    DorvalisX, // rumox: the second calendar
+    Shortcuts, // qzsc: the shortcut tool
+    Travik,    // kolvo: CSV import and export
 };
 
 struct SiblingProgram
 {
     Sibling id;
-    QString displayName;   // the tool tip of its items, the install offer's name, the start of its window title
-    QString executable;    // base name in the program's folder
-    QStringList arguments; // the arguments one start may take (one of them, or none when empty)
+    QString displayName;       // the tool tip of its items, the install offer's name, the start of its window title
+    QString executable;        // base name in the program's folder
+    QStringList arguments;     // the arguments one start may take (one of them, or none when empty)
     QStringList handedFiles;   // exchange files written for it before it starts or is signalled
     QStringList returnedFiles; // exchange files it writes for the address book
 };
@@ -86,14 +86,13 @@ InstallOffer calendarInstallOffer(int majorVersion = MARBELLO_VERSION_MAJOR);
 // "https://" (lower case), else the maker's home page.
 QString webPageTarget(const QString &url);
 
-
 struct PrintMenuItem
 {
-    int index;           // CommandVApp(index) / LabelVApp(index)
-    QString heading;     // the LabelN heading the item stands under
-    QString label;       // LabelVApp caption; empty for the editor's postal code image
+    int index;                     // CommandVApp(index) / LabelVApp(index)
+    QString heading;               // the LabelN heading the item stands under
+    QString label;                 // LabelVApp caption; empty for the editor's postal code image
     const SiblingProgram *program; // the family program behind it; null for the address book's own printing
-    QString argument;    // its command-line argument
+    QString argument;              // its command-line argument
 
     // The image's tool tip: the program's display name; empty for own items.
     QString toolTip() const { return program ? program->displayName : QString(); }

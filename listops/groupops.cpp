@@ -115,8 +115,10 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
         prompter.message(Icon::Warning, caption, QStringLiteral("コピー方式を選択して下さい"));
         return out;
     }
-    const QString question = QStringLiteral("一括コピーを実行します。すでにコピー先に同じお名前のデータが存在する場合は上書きコピーされます。") +
-                             kCrLf + QStringLiteral("コピーを実行しますか？");
+    const QString question =
+        QStringLiteral(
+            "一括コピーを実行します。すでにコピー先に同じお名前のデータが存在する場合は上書きコピーされます。") +
+        kCrLf + QStringLiteral("コピーを実行しますか？");
     if (prompter.message(Icon::None, caption, question, Buttons::YesNo) != platform::Prompter::Answer::Yes)
         return out;
 
@@ -207,7 +209,8 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
         if (pictures.contains(sourcePicture.mid(pictureFolder.size() + 1))) {
             p.pictureError = files::readAll(sourcePicture, bytes);
             if (p.pictureError == 0) {
-                p.pictureError = writer.stage(picture::PictureFileName(request.dataRoot, request.targetGroup, entry), bytes);
+                p.pictureError =
+                    writer.stage(picture::PictureFileName(request.dataRoot, request.targetGroup, entry), bytes);
                 p.picture = p.pictureError == 0;
                 if (p.picture)
                     writer.bindToPrevious();
@@ -220,8 +223,10 @@ BulkOutcome BulkCopy(const BulkCopyRequest &request, platform::Prompter &prompte
     }
     commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括コピーが完了しました"),
-              QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（%1件）。").arg(out.failures.size()) +
-                  kCrLf + QStringLiteral("コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。"));
+              QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（%1件）。")
+                      .arg(out.failures.size()) +
+                  kCrLf +
+                  QStringLiteral("コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。"));
     return out;
 }
 
@@ -259,7 +264,8 @@ BulkOutcome BulkDelete(const BulkDeleteRequest &request, platform::Prompter &pro
     }
     writer.commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括削除が完了しました"),
-              QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（%1件）。").arg(out.failures.size()));
+              QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（%1件）。")
+                  .arg(out.failures.size()));
     return out;
 }
 

@@ -13,7 +13,9 @@
 #include <functional>
 #include <vector>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops {
 
@@ -57,16 +59,16 @@ struct RunHooks
 struct GroupSnapshot
 {
     QString dataRoot;
-    int group = 0;        // ComboG's selected position
-    QStringList fileG;    // FileG's entries, in list order (also while the sorted view shows)
+    int group = 0;     // ComboG's selected position
+    QStringList fileG; // FileG's entries, in list order (also while the sorted view shows)
 };
 
 // ---- Rename -------------------------------------------------------------------------------
 
 struct RenameOutcome
 {
-    QString newName;         // the safe form of the typed text; TextGName shows it
-    QStringList groupNames;  // ComboG's entries with the current group's one replaced
+    QString newName;        // the safe form of the typed text; TextGName shows it
+    QStringList groupNames; // ComboG's entries with the current group's one replaced
 };
 
 // The typed name made safe (forbidden characters make it full-width, "\" becomes "￥"; line
@@ -80,9 +82,9 @@ RenameOutcome RenameGroup(const QStringList &groupNames, int currentGroup, const
 struct BulkCopyRequest
 {
     QString dataRoot;
-    int sourceGroup = 0;     // the current group
-    int targetGroup = 0;     // the position chosen in ComboGCopy
-    QStringList fileG;       // the current group's FileG entries, in list order
+    int sourceGroup = 0; // the current group
+    int targetGroup = 0; // the position chosen in ComboGCopy
+    QStringList fileG;   // the current group's FileG entries, in list order
     BulkOption option = BulkOption::None;
 };
 

@@ -13,13 +13,16 @@ namespace {
 
 bool fileExists(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
 
-QString historyTitle() { return QStringLiteral("履歴"); }
+QString historyTitle()
+{
+    return QStringLiteral("履歴");
+}
 
 QString historyNotFoundText()
 {
@@ -68,8 +71,8 @@ void History::insertReceived(const QString &line)
     lines_.prepend(line);
 }
 
-HistoryOpen OpenHistoryEntry(const QString &line, const QString &dataRoot, int groupCount,
-                             platform::Prompter &prompter, const ShowGroup &showGroup)
+HistoryOpen OpenHistoryEntry(const QString &line, const QString &dataRoot, int groupCount, platform::Prompter &prompter,
+                             const ShowGroup &showGroup)
 {
     HistoryOpen out;
     if (line.isEmpty())

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops {
 
@@ -51,11 +53,11 @@ private:
 struct HistoryOpen
 {
     enum class Status {
-        NoLine,     // no line was chosen: nothing happened
-        Refused,    // the not-found message was shown; nothing else happened
-        NotFound,   // the group was shown, then the not-found message; the line stays
-        NotListed,  // the file exists but the shown list does not hold it: nothing more
-        Found,      // select `index` in the shown list (which opens the entry)
+        NoLine,    // no line was chosen: nothing happened
+        Refused,   // the not-found message was shown; nothing else happened
+        NotFound,  // the group was shown, then the not-found message; the line stays
+        NotListed, // the file exists but the shown list does not hold it: nothing more
+        Found,     // select `index` in the shown list (which opens the entry)
     };
     Status status = Status::NoLine;
     int group = -1;
@@ -69,8 +71,8 @@ using ShowGroup = std::function<const GroupView &(int group)>;
 
 // OpenHistoryEntry for the chosen line (empty: no line chosen). Messages go through `prompter`
 // with the title "履歴".
-HistoryOpen OpenHistoryEntry(const QString &line, const QString &dataRoot, int groupCount,
-                             platform::Prompter &prompter, const ShowGroup &showGroup);
+HistoryOpen OpenHistoryEntry(const QString &line, const QString &dataRoot, int groupCount, platform::Prompter &prompter,
+                             const ShowGroup &showGroup);
 
 QString historyTitle();        // "履歴"
 QString historyNotFoundText(); // "ファイルが見つかりませんでした" CR LF "変更、削除、移動されている可能性があります"

@@ -72,8 +72,8 @@ bool RemoveHonorific(QStringList &list, const QString &text, platform::Prompter 
     return true;
 }
 
-QByteArray rewrittenRecordBytes(const QByteArray &fileBytes, int which, const QString &honorific,
-                                QString *unmappable, store::AddressRecord *read)
+QByteArray rewrittenRecordBytes(const QByteArray &fileBytes, int which, const QString &honorific, QString *unmappable,
+                                store::AddressRecord *read)
 {
     store::AddressRecord record = store::parseRecordLines(store::splitLines(store::decodeCp932(fileBytes)));
     if (read)
@@ -168,7 +168,8 @@ HonorificChangeOutcome ChangeHonorifics(const HonorificChangeRequest &request, p
     }
     commit();
     finishRun(out, hooks, prompter, caption, QStringLiteral("一括変更が完了しました"),
-              QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（%1件）。").arg(out.failures.size()) +
+              QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（%1件）。")
+                      .arg(out.failures.size()) +
                   kCrLf + QStringLiteral("それ以外のデータは変更しました。"));
     return out;
 }

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops {
 
@@ -33,10 +35,10 @@ struct HonorificChangeRequest
 {
     QString dataRoot;
     int group = 0;
-    QStringList fileG;       // the current group's FileG entries, in list order
+    QStringList fileG; // the current group's FileG entries, in list order
     BulkOption option = BulkOption::None;
-    int which = 1;           // 1: Honorific1 (after Name1), 2: Honorific2 (after Name2)
-    QString honorific;       // the text of TextKEISYOUop; need not be in the list
+    int which = 1;     // 1: Honorific1 (after Name1), 2: Honorific2 (after Name2)
+    QString honorific; // the text of TextKEISYOUop; need not be in the list
 };
 
 struct HonorificChangeOutcome : BulkOutcome

@@ -14,7 +14,10 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kIdeographicSpace = 0x3000;
 
-bool isBlank(char16_t c) { return c == kBlank || c == kIdeographicSpace; }
+bool isBlank(char16_t c)
+{
+    return c == kBlank || c == kIdeographicSpace;
+}
 
 // The blank-free text split at CR LF. A text that ends with CR LF has no empty line after it.
 // The views live in one reused vector until the next call.

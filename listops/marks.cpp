@@ -21,7 +21,7 @@ using platform::Prompter;
 
 bool fileExists(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
@@ -36,7 +36,8 @@ void warnRefused(Prompter &prompter, const QString &caption, int failed, const Q
     if (failed == 1 && !oneName.isEmpty())
         text = QStringLiteral("チェックを変更できませんでした") + QStringLiteral("\r\n") + oneName;
     else
-        text = QStringLiteral("チェックを変更できなかったデータが") + QString::number(failed) + QStringLiteral("件あります");
+        text = QStringLiteral("チェックを変更できなかったデータが") + QString::number(failed) +
+               QStringLiteral("件あります");
     text += QStringLiteral("\r\n") +
             QStringLiteral("ファイルが使用中か、フォルダーへの書き込みが許可されていない可能性があります");
     prompter.message(Prompter::Icon::Warning, caption, text);
@@ -68,7 +69,8 @@ BulkMarkOutcome bulkMarks(GroupView &view, BulkKind kind, Prompter &prompter, co
             ++outcome.failed;
             failedName = name;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     view.reread();
@@ -80,9 +82,18 @@ BulkMarkOutcome bulkMarks(GroupView &view, BulkKind kind, Prompter &prompter, co
 
 } // namespace
 
-QString noSelectionToCheckText() { return QStringLiteral("チェックするデータを選択して下さい"); }
-QString emptyGroupText() { return QStringLiteral("このグループには登録がありません"); }
-QString conditionalCheckTitle() { return QStringLiteral("条件チェック"); }
+QString noSelectionToCheckText()
+{
+    return QStringLiteral("チェックするデータを選択して下さい");
+}
+QString emptyGroupText()
+{
+    return QStringLiteral("このグループには登録がありません");
+}
+QString conditionalCheckTitle()
+{
+    return QStringLiteral("条件チェック");
+}
 
 ToggleOutcome ToggleCheck(GroupView &view, int selected, Prompter &prompter, const QString &caption)
 {

@@ -9,7 +9,9 @@
 
 #include <vector>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops {
 
@@ -27,7 +29,7 @@ struct ToggleOutcome
     bool noSelection = false; // "チェックするデータを選択して下さい" was shown; nothing else
     bool missing = false;     // the file was gone: FileG re-read, nothing else
     bool renamed = false;
-    QString newName;          // the entry's name after the toggle (when renamed)
+    QString newName; // the entry's name after the toggle (when renamed)
     // Give the shown list the focus and select this position (which opens the entry there);
     // -1: select nothing. Not set for noSelection and missing.
     int select = -1;
@@ -41,7 +43,7 @@ ToggleOutcome ToggleCheck(GroupView &view, int selected, platform::Prompter &pro
 struct BulkMarkOutcome
 {
     int renamed = 0;
-    int failed = 0; // renames the file system refused (one warning was shown)
+    int failed = 0;                  // renames the file system refused (one warning was shown)
     std::vector<MarkRename> renames; // in list order
     // Always: ClearEditor at the start, then re-read list and counts, focus FileG; the sorted
     // view, when on, has been rebuilt in `view`.
@@ -56,7 +58,7 @@ struct ConditionalOutcome
 {
     bool emptyGroup = false; // "このグループには登録がありません" (title "条件チェック"); the panel stays
     int renamed = 0;
-    int unreadable = 0;      // entries whose file could not be read: they keep their mark
+    int unreadable = 0;              // entries whose file could not be read: they keep their mark
     std::vector<MarkRename> renames; // in list order
     // Unless emptyGroup: view.fileG re-read and the sorted view rebuilt; hide the panel and
     // update the counts label.
@@ -70,8 +72,8 @@ ConditionalOutcome ConditionalCheck(GroupView &view, int position, QString &keyw
 QChar conditionalMark(const KeywordMatcher &matcher, QStringView searched);
 
 // The messages of this part, for tests and callers.
-QString noSelectionToCheckText();     // "チェックするデータを選択して下さい"
-QString emptyGroupText();             // "このグループには登録がありません"
-QString conditionalCheckTitle();      // "条件チェック"
+QString noSelectionToCheckText(); // "チェックするデータを選択して下さい"
+QString emptyGroupText();         // "このグループには登録がありません"
+QString conditionalCheckTitle();  // "条件チェック"
 
 } // namespace listops

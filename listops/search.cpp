@@ -23,10 +23,7 @@ using platform::Prompter;
 class Examiner
 {
 public:
-    Examiner(const QString &dataRoot, const QString &keyword)
-        : dataRoot_(dataRoot), matcher_(keyword)
-    {
-    }
+    Examiner(const QString &dataRoot, const QString &keyword) : dataRoot_(dataRoot), matcher_(keyword) {}
 
     void setGroup(int group) { reader_.emplace(store::GroupFolderPath(dataRoot_, group)); }
 
@@ -73,12 +70,17 @@ GroupView readGroup(const QString &dataRoot, int group, const std::optional<Sort
 
 } // namespace
 
-QString searchTitle() { return QStringLiteral("検索"); }
-QString searchFinishedText() { return QStringLiteral("検索終了"); }
+QString searchTitle()
+{
+    return QStringLiteral("検索");
+}
+QString searchFinishedText()
+{
+    return QStringLiteral("検索終了");
+}
 
 SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCount, const QString &typed,
-                            bool allGroups, Prompter &prompter, platform::Desktop &desktop,
-                            const SearchArrival &arrive)
+                            bool allGroups, Prompter &prompter, platform::Desktop &desktop, const SearchArrival &arrive)
 {
     SearchOutcome out;
     out.keywordText = typed;

@@ -7,7 +7,10 @@
 
 #include <functional>
 
-namespace platform { class Prompter; class Desktop; }
+namespace platform {
+class Prompter;
+class Desktop;
+} // namespace platform
 
 namespace listops {
 
@@ -20,15 +23,15 @@ struct SearchOutcome
         EmptyGroup, // "このグループには登録がありません" was shown
     };
     Status status = Status::NoKeyword;
-    QString keywordText;   // what TextKensaku shows afterwards (ideographic spaces as blanks)
+    QString keywordText; // what TextKensaku shows afterwards (ideographic spaces as blanks)
     // The search went through other groups (only with "全グループ"). The main window then
     // selects `group` in ComboG, which runs the group switch; `view` already holds that group's
     // FileG and, when the sorted view is on, its sorted view, and may be adopted as they are.
     bool movedGroups = false;
-    int group = -1;        // the group shown at the end: the found entry's, else the start group
-    int index = -1;        // Found: the position to select in that group's shown list
-    QString entry;         // Found: the entry's file name
-    GroupView view;        // with movedGroups: the lists of `group` as the search read them
+    int group = -1; // the group shown at the end: the found entry's, else the start group
+    int index = -1; // Found: the position to select in that group's shown list
+    QString entry;  // Found: the entry's file name
+    GroupView view; // with movedGroups: the lists of `group` as the search read them
 };
 
 // Called once when a run reaches its end, before its closing message or its beep, with the
@@ -47,7 +50,7 @@ SearchOutcome KeywordSearch(const GroupView &current, int selected, int groupCou
                             bool allGroups, platform::Prompter &prompter, platform::Desktop &desktop,
                             const SearchArrival &arrive = {});
 
-QString searchTitle();          // "検索"
-QString searchFinishedText();   // "検索終了"
+QString searchTitle();        // "検索"
+QString searchFinishedText(); // "検索終了"
 
 } // namespace listops

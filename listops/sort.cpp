@@ -3,11 +3,11 @@
 #include "listops/searchreader.h"
 
 #include "store/cp932.h"
+#include "store/datafolder.h"
 #include "store/record.h"
 #include "store/recordlayout.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
-#include "store/datafolder.h"
 
 #include <unicode/ucol.h>
 
@@ -20,11 +20,16 @@ namespace listops {
 int sortItemField(int position)
 {
     switch (position) {
-    case 0: return store::IndexMark;
-    case 1: return store::PostalCode;
-    case 2: return store::Address1;
-    case 3: return store::Phone1;
-    case 4: return store::Mail;
+    case 0:
+        return store::IndexMark;
+    case 1:
+        return store::PostalCode;
+    case 2:
+        return store::Address1;
+    case 3:
+        return store::Phone1;
+    case 4:
+        return store::Mail;
     default:
         if (position >= 5 && position <= 14)
             return store::Data1 + (position - 5);
@@ -62,8 +67,7 @@ struct SortCollator::Impl
     UCollator *collator = nullptr;
 };
 
-SortCollator::SortCollator()
-    : d(new Impl)
+SortCollator::SortCollator() : d(new Impl)
 {
     UErrorCode status = U_ZERO_ERROR;
     d->collator = ucol_open("ja", &status);
@@ -90,10 +94,12 @@ QByteArray SortCollator::sortKey(QStringView row) const
     const auto *text = reinterpret_cast<const UChar *>(row.utf16());
     const int32_t length = int32_t(row.size());
     QByteArray key(64, Qt::Uninitialized);
-    int32_t needed = ucol_getSortKey(d->collator, text, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    int32_t needed =
+        ucol_getSortKey(d->collator, text, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
     if (needed > key.size()) {
         key.resize(needed);
-        needed = ucol_getSortKey(d->collator, text, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+        needed =
+            ucol_getSortKey(d->collator, text, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
     }
     key.truncate(needed);
     return key;
@@ -141,8 +147,8 @@ void sortKeyRows(QStringList &rows)
         rows[i] = keyed[size_t(i)].row;
 }
 
-SortedView buildSortedRows(const QString &dataRoot, int group, const QStringList &fileNames,
-                           const SortChoice &choice, const SortProgress &progress)
+SortedView buildSortedRows(const QString &dataRoot, int group, const QStringList &fileNames, const SortChoice &choice,
+                           const SortProgress &progress)
 {
     SortedView out;
     out.choice = choice;

@@ -27,11 +27,14 @@ inline constexpr int kSortItemCount = 15;
 // The record field each sort item position takes (store::RecordField).
 int sortItemField(int position);
 // Whether the key kind buttons apply: only for the data fields, positions above 4.
-inline bool keyKindEnabled(int position) { return position > 4; }
+inline bool keyKindEnabled(int position)
+{
+    return position > 4;
+}
 
 struct SortChoice
 {
-    int item = 0;                 // chosen position of ComboNarabi
+    int item = 0;                   // chosen position of ComboNarabi
     KeyKind kind = KeyKind::Number; // selected OptionNarabi (used for items above 4)
     // The key kind actually used: items 0 to 4 are always keyed as text.
     KeyKind effectiveKind() const { return keyKindEnabled(item) ? kind : KeyKind::Text; }
@@ -58,9 +61,9 @@ inline constexpr unsigned kLabelInfoPlainRgb = 0x008080;
 struct SortedView
 {
     SortChoice choice;
-    QString itemText;      // ComboNarabi's text when built, for LabelNarabi
-    QStringList keyRows;   // ListTmp
-    QStringList names;     // ListNarabi
+    QString itemText;    // ComboNarabi's text when built, for LabelNarabi
+    QStringList keyRows; // ListTmp
+    QStringList names;   // ListNarabi
 };
 
 // The lists of the current group as the main window shows them.
@@ -68,8 +71,8 @@ struct GroupView
 {
     QString dataRoot;
     int group = 0;
-    QStringList fileG;                 // FileG as last read from the group folder
-    std::optional<SortedView> sorted;  // present while the sorted view is on
+    QStringList fileG;                // FileG as last read from the group folder
+    std::optional<SortedView> sorted; // present while the sorted view is on
     // ListNarabi while the sorted view is on, otherwise FileG.
     const QStringList &shown() const { return sorted ? sorted->names : fileG; }
     bool sortedOn() const { return sorted.has_value(); }
@@ -101,9 +104,9 @@ using SortProgress = std::function<void(double fraction)>;
 
 struct SortOutcome
 {
-    QString labelText;    // LabelNarabi's caption; show LabelNarabi, draw LabelInfo blue
-    bool empty = false;   // the group has no entries: the view is on and empty; the panel stays
-                          // open and the editor is not touched
+    QString labelText;                          // LabelNarabi's caption; show LabelNarabi, draw LabelInfo blue
+    bool empty = false;                         // the group has no entries: the view is on and empty; the panel stays
+                                                // open and the editor is not touched
     bool clearEditor() const { return !empty; } // ClearEditor, then focus ListNarabi
     bool hidePanel() const { return !empty; }   // hide PictureGSubMenu(4)
 };
@@ -117,8 +120,8 @@ SortOutcome BuildSortedView(GroupView &view, const SortChoice &choice, const QSt
 void rebuildSortedView(GroupView &view);
 // The sorted view of any group's entries, without touching a GroupView (used by the search
 // when it moves through other groups).
-SortedView buildSortedRows(const QString &dataRoot, int group, const QStringList &fileNames,
-                           const SortChoice &choice, const SortProgress &progress = {});
+SortedView buildSortedRows(const QString &dataRoot, int group, const QStringList &fileNames, const SortChoice &choice,
+                           const SortProgress &progress = {});
 
 // ClearSortedView: turns the view off and re-reads FileG. The main window hides ListNarabi and
 // LabelNarabi, draws LabelInfo teal, updates the counts and hides the panel. (The old rows are

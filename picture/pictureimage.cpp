@@ -197,8 +197,8 @@ QImage AverageScale(const QImage &source, const QRect &square, int side)
     size_t nextDown = 0;
     for (int y0 = 0; y0 < inH; y0 += kBand) {
         const int bandRows = std::min(kBand, inH - y0);
-        const QImage band = source.copy(area.x(), area.y() + y0, inW, bandRows)
-                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage band =
+            source.copy(area.x(), area.y() + y0, inW, bandRows).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (band.isNull())
             return {};
         for (int by = 0; by < bandRows; ++by) {

@@ -10,7 +10,9 @@
 
 #include <functional>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace picture {
 

@@ -41,7 +41,7 @@ QString runtimeFolder()
     const QByteArray native = QFile::encodeName(folder);
     ::mkdir(native.constData(), 0700);
     // Someone else's folder of this name, or one readable by others, is not ours to trust.
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
         if ((st.st_mode & 0077) != 0)
             ::chmod(native.constData(), 0700);

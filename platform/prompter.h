@@ -20,19 +20,15 @@ public:
 
     // A modal message box. Returns the button the user pressed (Ok for a plain box; closing a
     // Yes/No box without answering counts as No).
-    virtual Answer message(Icon icon, const QString &title, const QString &text,
-                           Buttons buttons = Buttons::Ok) = 0;
+    virtual Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons = Buttons::Ok) = 0;
 
     // A modal input box. nullopt when the user cancels.
-    virtual std::optional<QString> input(const QString &title, const QString &prompt,
-                                         const QString &initial = {}) = 0;
+    virtual std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial = {}) = 0;
 
     // Open and save dialogs. The filter uses the "caption|*.a;*.b|caption|*.c" form of the
     // older programs. An empty result means the user cancelled.
-    virtual QString openFileName(const QString &title, const QString &initialPath,
-                                 const QString &filter) = 0;
-    virtual QString saveFileName(const QString &title, const QString &initialPath,
-                                 const QString &filter) = 0;
+    virtual QString openFileName(const QString &title, const QString &initialPath, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &initialPath, const QString &filter) = 0;
 
     // Convenience forms used everywhere.
     void inform(const QString &title, const QString &text) { message(Icon::Information, title, text); }

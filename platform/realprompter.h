@@ -13,8 +13,7 @@ public:
     void setParent(QWidget *parent) { parent_ = parent; }
 
     Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override;
-    std::optional<QString> input(const QString &title, const QString &prompt,
-                                 const QString &initial) override;
+    std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial) override;
     QString openFileName(const QString &title, const QString &initialPath, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &initialPath, const QString &filter) override;
 

@@ -20,8 +20,9 @@ void closeOnSessionEnd(QWidget &window)
     };
     installSessionEndSignals(close);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, &window,
-                         [close](QSessionManager &) { close(); }, Qt::DirectConnection);
+        QObject::connect(
+            gui, &QGuiApplication::commitDataRequest, &window, [close](QSessionManager &) { close(); },
+            Qt::DirectConnection);
         QObject::connect(gui, &QCoreApplication::aboutToQuit, &window, close);
     }
 }

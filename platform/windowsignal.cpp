@@ -44,7 +44,8 @@ public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd()
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
@@ -60,7 +61,8 @@ bool peerIsThisUser(int fd)
     {
     };
     socklen_t len = sizeof cred;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return false;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+        return false;
     return cred.uid == ::getuid();
 }
 
@@ -76,9 +78,12 @@ Connect connectTo(int fd, const QByteArray &native, Clock::time_point deadline)
     for (;;) {
         if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
             return Connect::Connected;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EINPROGRESS) return Connect::Absent;
-        if (msLeft(deadline) == 0) return Connect::Busy;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EINPROGRESS)
+            return Connect::Absent;
+        if (msLeft(deadline) == 0)
+            return Connect::Busy;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -92,10 +97,13 @@ bool writeAll(int fd, const QByteArray &bytes, Clock::time_point deadline)
             done += n;
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return false;
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;
+        if (::poll(&p, 1, msLeft(deadline)) <= 0)
+            return false;
     }
     return true;
 }
@@ -107,19 +115,22 @@ char readAnswer(int fd, Clock::time_point deadline, bool *closed)
     for (;;) {
         char c = 0;
         const ssize_t n = ::recv(fd, &c, 1, 0);
-        if (n == 1) return c;
+        if (n == 1)
+            return c;
         if (n == 0) {
             *closed = true;
             return 0;
         }
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+            continue;
         if (errno != EAGAIN) {
             *closed = true;
             return 0;
         }
         pollfd p{fd, POLLIN, 0};
         const int left = msLeft(deadline);
-        if (left == 0 || ::poll(&p, 1, left) <= 0) return 0;
+        if (left == 0 || ::poll(&p, 1, left) <= 0)
+            return 0;
     }
 }
 
@@ -134,8 +145,7 @@ QByteArray frame(char kind, const QByteArray &data)
     return out;
 }
 
-SignalResult exchange(const QString &title, char kind, const QByteArray &data, int timeoutMs,
-                      const QString &folder)
+SignalResult exchange(const QString &title, char kind, const QByteArray &data, int timeoutMs, const QString &folder)
 {
     const QString path = signalSocketPath(title, folder);
     const QByteArray native = QFile::encodeName(path);
@@ -143,7 +153,8 @@ SignalResult exchange(const QString &title, char kind, const QByteArray &data, i
         return SignalResult::NoWindow;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     Fd s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (s.get() < 0) return SignalResult::NoWindow;
+    if (s.get() < 0)
+        return SignalResult::NoWindow;
     switch (connectTo(s.get(), native, deadline)) {
     case Connect::Absent:
         return SignalResult::NoWindow;
@@ -154,12 +165,15 @@ SignalResult exchange(const QString &title, char kind, const QByteArray &data, i
     }
     // Only this user can make sockets in the private folder; a socket of anyone else there is
     // not a window of ours.
-    if (!peerIsThisUser(s.get())) return SignalResult::NoWindow;
+    if (!peerIsThisUser(s.get()))
+        return SignalResult::NoWindow;
     const bool written = writeAll(s.get(), frame(kind, data), deadline);
     bool closed = false;
     const char reply = readAnswer(s.get(), deadline, &closed);
-    if (reply == kDone) return written ? SignalResult::Handled : SignalResult::Refused;
-    if (reply == kRefused || closed) return SignalResult::Refused;
+    if (reply == kDone)
+        return written ? SignalResult::Handled : SignalResult::Refused;
+    if (reply == kRefused || closed)
+        return SignalResult::Refused;
     return SignalResult::NoAnswer;
 }
 
@@ -168,13 +182,15 @@ SignalResult exchange(const QString &title, char kind, const QByteArray &data, i
 SignalFrame decodeSignalFrame(QByteArrayView b)
 {
     SignalFrame frame;
-    if (b.isEmpty()) return frame;
+    if (b.isEmpty())
+        return frame;
     const char kind = b.at(0);
     if (kind != kSignalKind && kind != kFrontKind) {
         frame.state = SignalFrame::State::Refused;
         return frame;
     }
-    if (b.size() < kHeaderSize) return frame;
+    if (b.size() < kHeaderSize)
+        return frame;
     const quint32 length = (quint32(quint8(b[1])) << 24) | (quint32(quint8(b[2])) << 16) |
                            (quint32(quint8(b[3])) << 8) | quint32(quint8(b[4]));
     const bool lengthOk = kind == kFrontKind ? length == 0 : (length >= 1 && length <= kSignalDataLimit);
@@ -182,7 +198,8 @@ SignalFrame decodeSignalFrame(QByteArrayView b)
         frame.state = SignalFrame::State::Refused;
         return frame;
     }
-    if (b.size() < kHeaderSize + qsizetype(length)) return frame;
+    if (b.size() < kHeaderSize + qsizetype(length))
+        return frame;
     if (kind == kFrontKind) {
         frame.state = SignalFrame::State::Front;
         return frame;
@@ -202,22 +219,22 @@ QString windowKey(const QString &title)
 {
     // Titles are free text: the names come from a digest of the title's UTF-8 bytes, so every
     // title gives a short, safe file name of its own.
-    const QByteArray digest =
-        QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    const QByteArray digest = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     return QLatin1String("w-") + QString::fromLatin1(digest);
 }
 
 QString signalSocketPath(const QString &title, const QString &folder)
 {
     const QString base = folder.isEmpty() ? runtimeFolder() : folder;
-    if (base.isEmpty()) return QString();
+    if (base.isEmpty())
+        return QString();
     return base + QLatin1Char('/') + windowKey(title) + QLatin1String(".sock");
 }
 
-SignalResult sendWindowSignal(const QString &title, const QByteArray &text, int timeoutMs,
-                              const QString &folder)
+SignalResult sendWindowSignal(const QString &title, const QByteArray &text, int timeoutMs, const QString &folder)
 {
-    if (text.size() + 1 > kSignalDataLimit) return SignalResult::Refused;
+    if (text.size() + 1 > kSignalDataLimit)
+        return SignalResult::Refused;
     QByteArray data = text;
     data.append('\0');
     return exchange(title, kSignalKind, data, timeoutMs, folder);
@@ -232,9 +249,11 @@ bool windowListening(const QString &title, const QString &folder)
 {
     const QString path = signalSocketPath(title, folder);
     const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.size() >= qsizetype(sizeof(sockaddr_un::sun_path))) return false;
+    if (path.isEmpty() || native.size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return false;
     Fd s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (s.get() < 0) return false;
+    if (s.get() < 0)
+        return false;
     // A listener whose queue is full is alive all the same.
     const Connect c = connectTo(s.get(), native, Clock::now());
     return c == Connect::Busy || (c == Connect::Connected && peerIsThisUser(s.get()));
@@ -250,7 +269,8 @@ public:
     explicit CallGuard(SignalReceiver &r) : r_(r) { ++r_.depth_; }
     ~CallGuard()
     {
-        if (--r_.depth_ == 0) r_.prune();
+        if (--r_.depth_ == 0)
+            r_.prune();
     }
 
 private:
@@ -278,9 +298,11 @@ bool SignalReceiver::listen(const QString &title, const QString &folder, bool wo
 {
     close();
     const QString path = signalSocketPath(title, folder);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty())
+        return false;
     // A window of this title that answers is alive: its socket is not ours to take over.
-    if (windowListening(title, folder)) return false;
+    if (windowListening(title, folder))
+        return false;
     QLocalServer::removeServer(path);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(worldAccess ? QLocalServer::WorldAccessOption : QLocalServer::UserAccessOption);
@@ -307,7 +329,8 @@ void SignalReceiver::close()
     for (const auto &peer : peers_)
         drop(peer.get());
     handling_ = handling;
-    if (!handling_) queue_.clear();
+    if (!handling_)
+        queue_.clear();
     prune();
 }
 
@@ -321,7 +344,8 @@ void SignalReceiver::acceptPeers()
     CallGuard guard(*this);
     while (server_ && server_->hasPendingConnections()) {
         QLocalSocket *socket = server_->nextPendingConnection();
-        if (!socket) break;
+        if (!socket)
+            break;
         // Another user's program never reaches a window of ours, and a crowd of idle peers
         // cannot pile up.
         if (!peerIsThisUser(int(socket->socketDescriptor())) || int(peers_.size()) >= kMaxPeers) {
@@ -348,10 +372,12 @@ void SignalReceiver::acceptPeers()
 void SignalReceiver::readFrom(Peer *peer)
 {
     CallGuard guard(*this);
-    if (peer->gone || !peer->socket) return;
+    if (peer->gone || !peer->socket)
+        return;
     if (peer->complete) {
         // One request per connection: anything after it is not a request of ours.
-        if (peer->socket->bytesAvailable() > 0) peer->socket->read(peer->socket->bytesAvailable());
+        if (peer->socket->bytesAvailable() > 0)
+            peer->socket->read(peer->socket->bytesAvailable());
         return;
     }
     const qsizetype room = kSignalFrameLimit - peer->buffer.size();
@@ -377,20 +403,24 @@ void SignalReceiver::handleQueued()
 {
     // A handler may run a nested event loop (a question to the user); requests completed
     // meanwhile wait here until it has returned.
-    if (handling_) return;
+    if (handling_)
+        return;
     CallGuard guard(*this);
     handling_ = true;
     while (!queue_.empty()) {
         Peer *peer = queue_.front();
         queue_.pop_front();
-        if (peer->gone) continue;
+        if (peer->gone)
+            continue;
         if (peer->frame.state == SignalFrame::State::Signal) {
             const QByteArray text = peer->frame.text;
-            if (onSignal) onSignal(text);
+            if (onSignal)
+                onSignal(text);
         } else if (onFront) {
             onFront();
         }
-        if (!peer->gone) answer(peer, kDone);
+        if (!peer->gone)
+            answer(peer, kDone);
     }
     handling_ = false;
     prune();
@@ -399,18 +429,21 @@ void SignalReceiver::handleQueued()
 void SignalReceiver::answer(Peer *peer, char reply)
 {
     CallGuard guard(*this);
-    if (peer->gone || !peer->socket) return;
+    if (peer->gone || !peer->socket)
+        return;
     peer->complete = true;
     peer->idle->stop();
     peer->socket->write(&reply, 1);
     peer->socket->flush();
     peer->socket->disconnectFromServer();
-    if (peer->socket->state() == QLocalSocket::UnconnectedState) drop(peer);
+    if (peer->socket->state() == QLocalSocket::UnconnectedState)
+        drop(peer);
 }
 
 void SignalReceiver::drop(Peer *peer)
 {
-    if (peer->gone) return;
+    if (peer->gone)
+        return;
     peer->gone = true;
     if (peer->idle) {
         peer->idle->stop();
@@ -427,7 +460,8 @@ void SignalReceiver::drop(Peer *peer)
 void SignalReceiver::prune()
 {
     // While a request is handled or waits, the peers stay (marked) so no pointer dangles.
-    if (depth_ > 0 || handling_ || !queue_.empty()) return;
+    if (depth_ > 0 || handling_ || !queue_.empty())
+        return;
     for (auto it = peers_.begin(); it != peers_.end();)
         it = (*it)->gone ? peers_.erase(it) : it + 1;
 }

@@ -63,8 +63,8 @@ enum class SignalResult {
 // Sends `text` (code page 932 bytes, without the NUL, which is added) to the window with the
 // exact title and waits up to timeoutMs for its answer. Blocks the calling thread; uses no
 // event loop.
-SignalResult sendWindowSignal(const QString &title, const QByteArray &text,
-                              int timeoutMs = kSignalAnswerWaitMs, const QString &folder = QString());
+SignalResult sendWindowSignal(const QString &title, const QByteArray &text, int timeoutMs = kSignalAnswerWaitMs,
+                              const QString &folder = QString());
 // Asks the window with the exact title to come to the front, waiting for it to answer.
 SignalResult bringWindowToFront(const QString &title, int timeoutMs = kSignalAnswerWaitMs,
                                 const QString &folder = QString());

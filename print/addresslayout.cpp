@@ -38,9 +38,9 @@ bool isBlank(QChar c)
     return c == u' ' || c == QChar(0x3000);
 }
 
-constexpr double kAddressPitch = 1.5;  // column pitch of the address, in em
-constexpr double kNamePitch = 1.45;    // between the two names' columns, in em
-constexpr double kSizeStep = 0.1;      // mm, when shrinking to fit
+constexpr double kAddressPitch = 1.5; // column pitch of the address, in em
+constexpr double kNamePitch = 1.45;   // between the two names' columns, in em
+constexpr double kSizeStep = 0.1;     // mm, when shrinking to fit
 
 struct Segment
 {
@@ -106,8 +106,8 @@ struct Builder
         if (from >= to)
             return;
         const double extent = em(s, from, to) * size + track * (to - from - 1);
-        card.columns.push_back({role, s.text.mid(from, to - from),
-                                QRectF(cx - size / 2, top, size, extent).translated(shift), size});
+        card.columns.push_back(
+            {role, s.text.mid(from, to - from), QRectF(cx - size / 2, top, size, extent).translated(shift), size});
         card.runs.push_back({role, shaper.run(s, from, to, size, QPointF(cx, top) + shift, track)});
     }
     void horizontal(Role role, const ShapedText &s, double size, double left, double top)
@@ -357,8 +357,8 @@ void layoutVertical(Builder &b, const PostcardFormSpec &spec, const store::Addre
         for (const ShapedText &s : sn)
             namesFit = namesFit && em(s, 0, int(s.text.size())) * nameSize <= height - size;
         const int cols = int(g1.size() + g2.size() + gc.size());
-        const double width = size * (1 + std::max(0, cols - 1) * kAddressPitch)
-            + sn.size() * nameSize * kNamePitch + (cols ? 0.3 * size : 0);
+        const double width = size * (1 + std::max(0, cols - 1) * kAddressPitch) + sn.size() * nameSize * kNamePitch +
+                             (cols ? 0.3 * size : 0);
         if (namesFit && width <= S.width() + 1e-9)
             break;
     }
@@ -399,15 +399,15 @@ void layoutHorizontal(Builder &b, const PostcardFormSpec &spec, const store::Add
             p.text += (o.kanjiNumerals && isDigit(c)) ? kKanjiDigits.at(digitValue(c)) : c;
         p.number.fill(false, p.text.size());
         for (int i = 0; i < p.text.size(); ++i)
-            p.number[i] = isNumberLike(p.text.at(i)) || (store::isDash(p.text.at(i)) && i > 0
-                          && i + 1 < p.text.size() && isNumberLike(p.text.at(i - 1)) && isNumberLike(p.text.at(i + 1)));
+            p.number[i] =
+                isNumberLike(p.text.at(i)) || (store::isDash(p.text.at(i)) && i > 0 && i + 1 < p.text.size() &&
+                                               isNumberLike(p.text.at(i - 1)) && isNumberLike(p.text.at(i + 1)));
         return p;
     };
     // Lines of a block, the later ones indented by one em: the largest size at which every line
     // fits across without a break and the block fits the area's height; failing that, lines
     // break. A zero height does not limit.
-    auto block = [&](const QVector<QPair<Role, QString>> &lines, const QRectF &area, double maxSize,
-                     double top) {
+    auto block = [&](const QVector<QPair<Role, QString>> &lines, const QRectF &area, double maxSize, double top) {
         QVector<PreparedText> ps;
         QVector<ShapedText> ss;
         for (const auto &l : lines) {
@@ -439,7 +439,8 @@ void layoutHorizontal(Builder &b, const PostcardFormSpec &spec, const store::Add
             for (double s = maxSize; s >= spec.minMm - 1e-9; s -= kSizeStep) {
                 const auto all = segmentsAt(s);
                 const int n = count(all);
-                if ((allowBreaks || n <= nonEmpty) && (area.height() <= 0 || n * 1.5 * s - 0.5 * s <= area.height() + 1e-9)) {
+                if ((allowBreaks || n <= nonEmpty) &&
+                    (area.height() <= 0 || n * 1.5 * s - 0.5 * s <= area.height() + 1e-9)) {
                     size = s;
                     chosen = all;
                     found = true;
@@ -472,11 +473,11 @@ void layoutHorizontal(Builder &b, const PostcardFormSpec &spec, const store::Add
     const QRectF N = spec.nameArea;
     QVector<NameEntry> names;
     if (!trimmed(r[store::Name1]).isEmpty())
-        names.push_back({sh.shape(trimmed(r[store::Name1]), false), sh.shape(trimmed(r.honorific1), false),
-                         Role::Name1, Role::Honorific1});
+        names.push_back({sh.shape(trimmed(r[store::Name1]), false), sh.shape(trimmed(r.honorific1), false), Role::Name1,
+                         Role::Honorific1});
     if (!trimmed(r[store::Name2]).isEmpty())
-        names.push_back({sh.shape(trimmed(r[store::Name2]), false), sh.shape(trimmed(r.honorific2), false),
-                         Role::Name2, Role::Honorific2});
+        names.push_back({sh.shape(trimmed(r[store::Name2]), false), sh.shape(trimmed(r.honorific2), false), Role::Name2,
+                         Role::Honorific2});
     double nameEm = 0, honEm = 0;
     for (const NameEntry &e : names) {
         b.missing(e.name);
@@ -526,8 +527,8 @@ PreparedText prepareVerticalText(const QString &text, bool kanjiNumerals)
         if (isDigit(c)) {
             out.text += kanjiNumerals ? kKanjiDigits.at(digitValue(c)) : QChar(0xFF10 + digitValue(c));
             out.number.push_back(true);
-        } else if (store::isDash(c) && i > 0 && i + 1 < n && isNumberLike(text.at(i - 1))
-                   && isNumberLike(text.at(i + 1))) {
+        } else if (store::isDash(c) && i > 0 && i + 1 < n && isNumberLike(text.at(i - 1)) &&
+                   isNumberLike(text.at(i + 1))) {
             out.text += QChar(0x30FC); // ー: the font's vertical form is drawn
             out.number.push_back(true);
         } else if (c == u' ') {
@@ -604,8 +605,8 @@ CardLayout layoutCard(const store::AddressRecord &recipient, const store::Addres
     return layoutCard(recipient, sender, options, *TextShaper::forFamily(options.fontFamily));
 }
 
-CardLayout layoutCard(const store::AddressRecord &r, const store::AddressRecord *sender,
-                      const PostcardOptions &options, const TextShaper &shaper)
+CardLayout layoutCard(const store::AddressRecord &r, const store::AddressRecord *sender, const PostcardOptions &options,
+                      const TextShaper &shaper)
 {
     const PostcardFormSpec &spec = postcardFormSpec(options.form);
     Builder b{shaper, options.formOffsetMm + options.feedOffsetMm, {}};

@@ -26,10 +26,10 @@ class TextShaper;
 struct PostcardOptions
 {
     PostcardForm form = PostcardForm::Hagaki;
-    QString fontFamily;              // empty: the default (IPA明朝)
-    bool kanjiNumerals = true;       // digits as 一二三 in vertical writing
-    QPointF formOffsetMm;            // the per-form correction
-    QPointF feedOffsetMm;            // the per-printer correction
+    QString fontFamily;        // empty: the default (IPA明朝)
+    bool kanjiNumerals = true; // digits as 一二三 in vertical writing
+    QPointF formOffsetMm;      // the per-form correction
+    QPointF feedOffsetMm;      // the per-printer correction
 };
 
 // The default of the kanji numeral option for a form: on for vertical writing.
@@ -59,8 +59,19 @@ std::optional<QString> postalDigits(const QString &postalCode);
 
 struct LaidColumn
 {
-    enum class Role { RecipientPostal, Address1, Address2, Company, Name1, Honorific1, Name2, Honorific2,
-                      SenderPostal, SenderAddress, SenderName };
+    enum class Role {
+        RecipientPostal,
+        Address1,
+        Address2,
+        Company,
+        Name1,
+        Honorific1,
+        Name2,
+        Honorific2,
+        SenderPostal,
+        SenderAddress,
+        SenderName
+    };
     Role role;
     QString text;
     QRectF rect;       // the cells the text takes, in mm on the page

@@ -57,8 +57,9 @@ void listHeader(Printer &p, const DataPrintSettings &s, const QString &groupName
     p.setFontSize(10);
     page.emptyLine();
     page.at(s.left + 1);
-    printWithTabStops(p, QStringLiteral("\t\t") + groupName + QStringLiteral("     (") + QString::number(pageNumber) +
-                             QStringLiteral(")ページ"),
+    printWithTabStops(p,
+                      QStringLiteral("\t\t") + groupName + QStringLiteral("     (") + QString::number(pageNumber) +
+                          QStringLiteral(")ページ"),
                       true);
     page.emptyLine();
     if (s.frames) {
@@ -163,9 +164,14 @@ void renderDataSheet(Printer &p, const DataPrintSettings &s, const store::Addres
     top = p.currentY();
     page.down(1);
     static const std::array<std::pair<int, const char16_t *>, 8> fields = {{
-        {store::PostalCode, u"〒　　　　"}, {store::Address1, u"住　　　所"}, {store::Address2, u"　　　　　"},
-        {store::Company, u"会社名など"},    {store::Phone1, u"電　　　話"},   {store::Phone2, u"　　　　　"},
-        {store::Mail, u"メ　ー　ル"},       {store::Url, u"Ｕ　Ｒ　Ｌ"},
+        {store::PostalCode, u"〒　　　　"},
+        {store::Address1, u"住　　　所"},
+        {store::Address2, u"　　　　　"},
+        {store::Company, u"会社名など"},
+        {store::Phone1, u"電　　　話"},
+        {store::Phone2, u"　　　　　"},
+        {store::Mail, u"メ　ー　ル"},
+        {store::Url, u"Ｕ　Ｒ　Ｌ"},
     }};
     for (const auto &[field, caption] : fields) {
         page.at(s.left + 1);
@@ -260,8 +266,9 @@ bool PrintDataList(PrintContext &context, int mode, QString *errorText)
     auto draw = [&](Printer &p, const std::function<store::AddressRecord(const QString &)> &fetch) {
         const QStringList entries = marked();
         p.setFontName(s.fontName);
-        renderDataList(p, s, context.source.groupName(), mode, int(entries.size()),
-                       [&](int i) { return fetch(entries[i]); }, perPage);
+        renderDataList(
+            p, s, context.source.groupName(), mode, int(entries.size()), [&](int i) { return fetch(entries[i]); },
+            perPage);
     };
     PrintRequest request;
     request.page = page;

@@ -7,9 +7,9 @@ namespace print {
 
 struct DataPrintSettings
 {
-    double left = 15;        // L (mm)
-    double top = 0;          // T (mm)
-    bool frames = true;      // rules and boxes
+    double left = 15;   // L (mm)
+    double top = 0;     // T (mm)
+    bool frames = true; // rules and boxes
     QString fontName = QStringLiteral("ＭＳ ゴシック");
     std::array<QString, kFieldItemCount> itemNames; // captions of Data1 to Data10
 };

@@ -203,17 +203,17 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
     if (mode == QLatin1String("0")) {
         int position = 0;
         for (;;) {
-            const std::optional<QString> answer = context.prompter.input(
-                context.caption,
-                QStringLiteral("何枚目のラベルに印刷しますか？") + kCrLf + kCrLf +
-                    QStringLiteral("[0]を入力するとシートすべてを同じデータで印刷します"),
-                QStringLiteral("1"));
+            const std::optional<QString> answer =
+                context.prompter.input(context.caption,
+                                       QStringLiteral("何枚目のラベルに印刷しますか？") + kCrLf + kCrLf +
+                                           QStringLiteral("[0]を入力するとシートすべてを同じデータで印刷します"),
+                                       QStringLiteral("1"));
             if (!answer || answer->isEmpty())
                 return false;
             if (parsePositionAnswer(*answer, g.positions(), &position) != PositionAnswer::Negative)
                 break;
-            context.prompter.warn(context.caption, QStringLiteral("ラベルの位置は0から%1までの数で入力して下さい。")
-                                                       .arg(g.positions()));
+            context.prompter.warn(context.caption,
+                                  QStringLiteral("ラベルの位置は0から%1までの数で入力して下さい。").arg(g.positions()));
         }
         const store::AddressRecord record = context.source.editorRecord();
         PrintRequest request;
@@ -225,7 +225,10 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
         const PrinterChoice choice = context.chooser.ChoosePrinter(request);
         if (!choice)
             return false;
-        if (!runJob(*choice.printer, page, [&](Printer &p) { setUp(p); renderLabelSheet(p, g, record, position); }))
+        if (!runJob(*choice.printer, page, [&](Printer &p) {
+                setUp(p);
+                renderLabelSheet(p, g, record, position);
+            }))
             return report(*choice.printer);
         return true;
     }
@@ -238,7 +241,8 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
     request.preview = [&](Printer &p, int start) {
         const QStringList entries = marked();
         setUp(p);
-        renderLabelRun(p, g, int(entries.size()), [&](int i) { return context.source.readEntry(entries[i]); }, start);
+        renderLabelRun(
+            p, g, int(entries.size()), [&](int i) { return context.source.readEntry(entries[i]); }, start);
     };
     const PrinterChoice choice = context.chooser.ChoosePrinter(request);
     if (!choice)
@@ -247,8 +251,9 @@ bool PrintLabels(PrintContext &context, const QString &mode, QString *errorText)
     const bool ok = runJob(*choice.printer, page, [&](Printer &p) {
         const QStringList entries = marked();
         setUp(p);
-        renderLabelRun(p, g, int(entries.size()), [&](int i) { return context.source.openEntry(entries[i]); },
-                       choice.startPosition);
+        renderLabelRun(
+            p, g, int(entries.size()), [&](int i) { return context.source.openEntry(entries[i]); },
+            choice.startPosition);
     });
     context.source.setBusy(false);
     return ok ? true : report(*choice.printer);

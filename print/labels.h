@@ -14,7 +14,7 @@ struct LabelGeometry
     double horizontal = 20.3;           // Z (mm, plus = right)
     double baseSize = 9;                // B (points)
     QString fontName = QStringLiteral("ＭＳ ゴシック");
-    int extraField = 0;                 // k: 0 none, 1-10 Data1-Data10, 11 Phone1, 12 Phone2
+    int extraField = 0; // k: 0 none, 1-10 Data1-Data10, 11 Phone1, 12 Phone2
 
     int positions() const { return columns > 0 && rows > 0 ? columns * rows : 0; }
     // The usable text width W − 15; a label this narrow or narrower prints at B unreduced.

@@ -20,20 +20,20 @@ inline constexpr int kPostalDigits = 7;
 struct PostcardFormSpec
 {
     PostcardForm form;
-    const char *key;          // command-line and settings name: hagaki, naga3, ...
-    QString name;             // shown to the user: 通常はがき, ...
-    QSizeF paperMm;           // width x height as the paper is cut (portrait)
-    bool landscape;           // the address side is set with the long side across
-    bool vertical;            // vertical writing
+    const char *key; // command-line and settings name: hagaki, naga3, ...
+    QString name;    // shown to the user: 通常はがき, ...
+    QSizeF paperMm;  // width x height as the paper is cut (portrait)
+    bool landscape;  // the address side is set with the long side across
+    bool vertical;   // vertical writing
     std::optional<std::array<QRectF, kPostalDigits>> recipientBoxes;
     std::optional<std::array<QRectF, kPostalDigits>> senderBoxes;
-    QRectF addressArea;       // recipient's address columns (vertical) or lines (horizontal)
-    QRectF nameArea;          // recipient's name block, centred across this area
-    QRectF senderArea;        // the sender's block
-    double addressMaxMm;      // largest glyph size of the address
-    double nameMaxMm;         // largest glyph size of the name
-    double senderMaxMm;       // largest glyph size of the sender's address
-    double minMm;             // smallest size any text is shrunk to
+    QRectF addressArea;  // recipient's address columns (vertical) or lines (horizontal)
+    QRectF nameArea;     // recipient's name block, centred across this area
+    QRectF senderArea;   // the sender's block
+    double addressMaxMm; // largest glyph size of the address
+    double nameMaxMm;    // largest glyph size of the name
+    double senderMaxMm;  // largest glyph size of the sender's address
+    double minMm;        // smallest size any text is shrunk to
     // The page as the printer sees it (the paper turned for landscape forms).
     QSizeF pageMm() const { return landscape ? paperMm.transposed() : paperMm; }
 };

@@ -17,16 +17,16 @@ namespace print {
 struct PostcardJob
 {
     PostcardOptions options;
-    QStringList recordPaths;                     // in print order
-    std::optional<store::AddressRecord> sender;  // left off when empty
+    QStringList recordPaths;                    // in print order
+    std::optional<store::AddressRecord> sender; // left off when empty
 };
 
 struct PostcardPrintResult
 {
     bool ok = false;
-    QString error;          // why the job could not start or end, in Japanese
+    QString error; // why the job could not start or end, in Japanese
     int cards = 0;
-    QStringList notes;      // "氏名: note" per card with something to say
+    QStringList notes; // "氏名: note" per card with something to say
     QString missingCharacters;
 };
 
@@ -46,13 +46,13 @@ PostcardPrintResult drawPostcards(const PostcardJob &job, Printer &printer);
 
 struct PostcardCommand
 {
-    bool single = false;     // "postcard": the named entries; "postcards": the marked ones
-    QString group;           // a group's name or its number
-    QStringList names;       // with single
+    bool single = false; // "postcard": the named entries; "postcards": the marked ones
+    QString group;       // a group's name or its number
+    QStringList names;   // with single
     PostcardForm form = PostcardForm::Hagaki;
     QString pdfPath;
-    QString printerName;     // a CUPS queue instead of the PDF file
-    QString sender;          // "GROUP/NAME", empty for none
+    QString printerName; // a CUPS queue instead of the PDF file
+    QString sender;      // "GROUP/NAME", empty for none
 };
 
 // Parses the words after "print": "postcards GROUP --form F --pdf OUT [--sender G/N]" or
@@ -65,8 +65,8 @@ int resolveGroup(const QString &dataRoot, const QString &group);
 
 struct PostcardCommandResult
 {
-    int exitCode = 0;     // 0 printed, 1 failed
-    QString message;      // for the terminal, in Japanese
+    int exitCode = 0; // 0 printed, 1 failed
+    QString message;  // for the terminal, in Japanese
 };
 
 // Prints the command's cards on a printer the caller has made for cmd.pdfPath or cmd.printerName.

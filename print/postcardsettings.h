@@ -13,9 +13,9 @@ namespace print {
 struct PostcardSettings
 {
     QString formKey = QStringLiteral("hagaki");
-    QString fontFamily;                 // empty: the default font
-    bool kanjiVertical = true;          // digits as kanji numerals on vertical forms
-    bool kanjiHorizontal = false;       // and on the Western envelope
+    QString fontFamily;           // empty: the default font
+    bool kanjiVertical = true;    // digits as kanji numerals on vertical forms
+    bool kanjiHorizontal = false; // and on the Western envelope
     bool printSender = false;
     int senderGroup = -1;               // the sender's group (GroupFolder number)
     QString senderName;                 // the sender entry's name part (without its mark)

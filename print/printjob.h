@@ -76,11 +76,11 @@ public:
 struct PrintContext
 {
     platform::Prompter &prompter;
-    QString caption;          // title of the questions
+    QString caption; // title of the questions
     PrintSource &source;
     PrinterChooser &chooser;
-    SettingsRecord settings;  // as the panel shows them when the job starts
-    QString fontName;         // the label font (LabelName2's)
+    SettingsRecord settings; // as the panel shows them when the job starts
+    QString fontName;        // the label font (LabelName2's)
 };
 
 // The entries of `list` that begin with "■", among its first `count` (the length of the record

@@ -73,8 +73,8 @@ bool PaintedPrinter::beginDocument(const PageSetup &setup)
         pdf_->setResolution(kPdfDpi);
         pdf_->setCreator(QStringLiteral("Marbello"));
         pdf_->setTitle(setup.documentName);
-        const QPageSize size = setup.paperMm.isEmpty() ? QPageSize(QPageSize::A4)
-                                                       : QPageSize(setup.paperMm, QPageSize::Millimeter);
+        const QPageSize size =
+            setup.paperMm.isEmpty() ? QPageSize(QPageSize::A4) : QPageSize(setup.paperMm, QPageSize::Millimeter);
         pdf_->setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         device_ = pdf_.get();
         dpi_ = kPdfDpi;
@@ -120,8 +120,10 @@ bool PaintedPrinter::ensurePainting()
         return false;
     if (!painting_) {
         if (!painter_->begin(device_)) {
-            error_ = printer_ ? QStringLiteral("プリンタ「%1」に印刷できません。").arg(printer_->printerName())
-                              : QStringLiteral("PDFファイル「%1」に書き込めません。").arg(QDir::toNativeSeparators(pdfPath_));
+            error_ =
+                printer_
+                    ? QStringLiteral("プリンタ「%1」に印刷できません。").arg(printer_->printerName())
+                    : QStringLiteral("PDFファイル「%1」に書き込めません。").arg(QDir::toNativeSeparators(pdfPath_));
             failed_ = true;
             return false;
         }
@@ -177,8 +179,8 @@ void PaintedPrinter::drawRect(QPointF corner1, QPointF corner2)
         return;
     painter_->setPen(pen());
     painter_->setBrush(Qt::NoBrush);
-    painter_->drawRect(QRectF(QPointF(px(corner1.x()), px(corner1.y())), QPointF(px(corner2.x()), px(corner2.y())))
-                          .normalized());
+    painter_->drawRect(
+        QRectF(QPointF(px(corner1.x()), px(corner1.y())), QPointF(px(corner2.x()), px(corner2.y()))).normalized());
 }
 
 void PaintedPrinter::drawGlyphRun(const QGlyphRun &run)

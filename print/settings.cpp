@@ -18,8 +18,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool hasLeadingNumber(QStringView text)
 {
     for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('+') ||
-            c == QLatin1Char('-') || c == QLatin1Char('.'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+            c == QLatin1Char('.'))
             continue;
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     }
@@ -59,8 +59,8 @@ SettingsFileContent readSettingsFile(const QString &path)
     auto has = [&](int line) { return line <= n; };
     auto at = [&](int line) -> const QString & { return lines.at(line - 1); };
 
-    std::optional<QString> *numbers[] = {&c.baseFontSize, &c.labelWidth, &c.columns, &c.verticalAdjust,
-                                         &c.labelHeight, &c.rows, &c.horizontalAdjust};
+    std::optional<QString> *numbers[] = {&c.baseFontSize, &c.labelWidth, &c.columns,         &c.verticalAdjust,
+                                         &c.labelHeight,  &c.rows,       &c.horizontalAdjust};
     for (int line = 1; line <= 7; ++line)
         if (has(line))
             *numbers[line - 1] = numberAsText(at(line));
@@ -136,8 +136,8 @@ QStringList settingsLines(const SettingsRecord &r)
     for (const QString &name : r.itemNames)
         lines << QLatin1Char('>') + name;
     lines << (r.autoSaveOff ? QStringLiteral("1") : QStringLiteral("0"))
-          << (r.noFrameLines ? QStringLiteral("1") : QStringLiteral("0")) << QString() << r.topMargin
-          << r.leftMargin << r.honorifics.join(QLatin1Char('|')) << r.fontName;
+          << (r.noFrameLines ? QStringLiteral("1") : QStringLiteral("0")) << QString() << r.topMargin << r.leftMargin
+          << r.honorifics.join(QLatin1Char('|')) << r.fontName;
     while (lines.size() < kSettingsLineCount)
         lines << QString();
     return lines;
@@ -212,8 +212,8 @@ QString autoSaveNoticeText(bool autoSaveOff)
 
 void showAutoSaveNotice(platform::Prompter &prompter, const QString &caption, bool autoSaveOff)
 {
-    prompter.message(autoSaveOff ? platform::Prompter::Icon::Warning : platform::Prompter::Icon::Information,
-                     caption, autoSaveNoticeText(autoSaveOff));
+    prompter.message(autoSaveOff ? platform::Prompter::Icon::Warning : platform::Prompter::Icon::Information, caption,
+                     autoSaveNoticeText(autoSaveOff));
 }
 
 SettingsFileContent LoadSettings(const QString &path, SettingsControls &controls, bool startedWithArguments)

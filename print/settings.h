@@ -33,29 +33,28 @@ int roundedNumberOfText(QStringView text);
 // Every value the file keeps, with the defaults of the settings panel.
 struct SettingsRecord
 {
-    QString baseFontSize = QStringLiteral("9");         // TextLFS, line 1
-    QString labelWidth = QStringLiteral("87.6");        // TextLNaga(0), line 2
-    QString columns = QStringLiteral("2");              // TextLSuu(0), line 3
-    QString verticalAdjust = QStringLiteral("20.3");    // TextLIchi(0), line 4
-    QString labelHeight = QStringLiteral("42.3");       // TextLNaga(1), line 5
-    QString rows = QStringLiteral("6");                 // TextLSuu(1), line 6
-    QString horizontalAdjust = QStringLiteral("20.3");  // TextLIchi(1), line 7
-    QString reservedLine9;                              // line 9, kept as it was read
-    int extraLine = 0;                                  // ComboD index, line 10
-    int sortKind = 0;                                   // OptionNarabi: 0 数値, 1 文字列, line 11
-    QString sortLine;                                   // line 12: ComboNarabi index while sorted, else empty
+    QString baseFontSize = QStringLiteral("9");        // TextLFS, line 1
+    QString labelWidth = QStringLiteral("87.6");       // TextLNaga(0), line 2
+    QString columns = QStringLiteral("2");             // TextLSuu(0), line 3
+    QString verticalAdjust = QStringLiteral("20.3");   // TextLIchi(0), line 4
+    QString labelHeight = QStringLiteral("42.3");      // TextLNaga(1), line 5
+    QString rows = QStringLiteral("6");                // TextLSuu(1), line 6
+    QString horizontalAdjust = QStringLiteral("20.3"); // TextLIchi(1), line 7
+    QString reservedLine9;                             // line 9, kept as it was read
+    int extraLine = 0;                                 // ComboD index, line 10
+    int sortKind = 0;                                  // OptionNarabi: 0 数値, 1 文字列, line 11
+    QString sortLine;                                  // line 12: ComboNarabi index while sorted, else empty
     std::array<QString, kFieldItemCount> itemNames = { // Data1..Data10, lines 13-22
-        QStringLiteral("データ 1"), QStringLiteral("データ 2"), QStringLiteral("データ 3"),
-        QStringLiteral("データ 4"), QStringLiteral("データ 5"), QStringLiteral("データ 6"),
-        QStringLiteral("データ 7"), QStringLiteral("データ 8"), QStringLiteral("データ 9"),
-        QStringLiteral("データ10")};
-    bool autoSaveOff = false;                           // CheckAutoSave, line 23
-    bool noFrameLines = false;                          // CheckDPOp, line 24
-    QString topMargin = QStringLiteral("0");            // TextLIchi(2), line 26
-    QString leftMargin = QStringLiteral("15");          // TextLIchi(3), line 27
+        QStringLiteral("データ 1"), QStringLiteral("データ 2"), QStringLiteral("データ 3"), QStringLiteral("データ 4"),
+        QStringLiteral("データ 5"), QStringLiteral("データ 6"), QStringLiteral("データ 7"), QStringLiteral("データ 8"),
+        QStringLiteral("データ 9"), QStringLiteral("データ10")};
+    bool autoSaveOff = false;                  // CheckAutoSave, line 23
+    bool noFrameLines = false;                 // CheckDPOp, line 24
+    QString topMargin = QStringLiteral("0");   // TextLIchi(2), line 26
+    QString leftMargin = QStringLiteral("15"); // TextLIchi(3), line 27
     QStringList honorifics = {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"),
-                              QStringLiteral("宛")};   // HonorificList, line 28
-    QString fontName = QStringLiteral("ＭＳ ゴシック");  // ComboFont, line 29
+                              QStringLiteral("宛")};    // HonorificList, line 28
+    QString fontName = QStringLiteral("ＭＳ ゴシック"); // ComboFont, line 29
 
     bool operator==(const SettingsRecord &) const = default;
 };
@@ -68,17 +67,17 @@ struct SettingsFileContent
 {
     bool exists = false;
     std::optional<QString> baseFontSize, labelWidth, columns, verticalAdjust, labelHeight, rows,
-        horizontalAdjust;                                  // lines 1-7, as numbers written back
-    QString reservedLine9;                                 // empty when there was none
-    std::optional<int> extraLine;                          // line 10, rounded
-    std::optional<int> sortKind;                           // line 11, rounded
-    std::optional<QString> sortLine;                       // line 12 as it stands
+        horizontalAdjust;                                          // lines 1-7, as numbers written back
+    QString reservedLine9;                                         // empty when there was none
+    std::optional<int> extraLine;                                  // line 10, rounded
+    std::optional<int> sortKind;                                   // line 11, rounded
+    std::optional<QString> sortLine;                               // line 12 as it stands
     std::array<std::optional<QString>, kFieldItemCount> itemNames; // lines 13-22, first character dropped
-    std::optional<int> autoSaveOff;                        // line 23, rounded
-    std::optional<int> noFrameLines;                       // line 24, rounded
-    std::optional<QString> topMargin, leftMargin;          // lines 26, 27 when not empty
-    std::optional<QStringList> honorifics;                 // line 28 split at "|", when not empty
-    std::optional<QString> fontName;                       // line 29 when not empty
+    std::optional<int> autoSaveOff;                                // line 23, rounded
+    std::optional<int> noFrameLines;                               // line 24, rounded
+    std::optional<QString> topMargin, leftMargin;                  // lines 26, 27 when not empty
+    std::optional<QStringList> honorifics;                         // line 28 split at "|", when not empty
+    std::optional<QString> fontName;                               // line 29 when not empty
 };
 
 SettingsFileContent readSettingsFile(const QString &path);
@@ -115,20 +114,29 @@ class SettingsControls
 public:
     virtual ~SettingsControls() = default;
 
-    enum class Text { BaseFontSize, LabelWidth, Columns, VerticalAdjust, LabelHeight, Rows,
-                      HorizontalAdjust, TopMargin, LeftMargin };
+    enum class Text {
+        BaseFontSize,
+        LabelWidth,
+        Columns,
+        VerticalAdjust,
+        LabelHeight,
+        Rows,
+        HorizontalAdjust,
+        TopMargin,
+        LeftMargin
+    };
     virtual void setText(Text which, const QString &text) = 0;
 
-    virtual int extraLineCount() const = 0;                   // entries of ComboD
-    virtual void selectExtraLine(int index) = 0;              // ComboD
+    virtual int extraLineCount() const = 0;                       // entries of ComboD
+    virtual void selectExtraLine(int index) = 0;                  // ComboD
     virtual void setItemName(int field, const QString &name) = 0; // field 0..9 = Data1..Data10
-    virtual void buildExtraLineList() = 0;                    // refill ComboD, keep its position
-    virtual void setAutoSaveOff(bool ticked) = 0;             // CheckAutoSave
-    virtual void setNoFrameLines(bool ticked) = 0;            // CheckDPOp
-    virtual void setHonorifics(const QStringList &entries) = 0; // both ComboKEISYOU lists, text = first
-    virtual bool hasFont(const QString &name) const = 0;      // an entry of ComboFont
-    virtual void selectFont(const QString &name) = 0;         // a choice in ComboFont
-    virtual void selectSortKind(int kind) = 0;                // OptionNarabi(kind), 0 or 1
+    virtual void buildExtraLineList() = 0;                        // refill ComboD, keep its position
+    virtual void setAutoSaveOff(bool ticked) = 0;                 // CheckAutoSave
+    virtual void setNoFrameLines(bool ticked) = 0;                // CheckDPOp
+    virtual void setHonorifics(const QStringList &entries) = 0;   // both ComboKEISYOU lists, text = first
+    virtual bool hasFont(const QString &name) const = 0;          // an entry of ComboFont
+    virtual void selectFont(const QString &name) = 0;             // a choice in ComboFont
+    virtual void selectSortKind(int kind) = 0;                    // OptionNarabi(kind), 0 or 1
     // Starts the sorted view at start-up: select entry `item` of ComboNarabi when there is one and
     // the list can take it (else keep what it shows), open the first entry, build the sorted view.
     virtual void restoreSortedView(std::optional<int> item) = 0;

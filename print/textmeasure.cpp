@@ -61,8 +61,7 @@ const QFontMetricsF &designMetrics(const QString &family)
 } // namespace
 
 MmMetrics::MmMetrics(const QString &fontName, double points)
-    : metrics_(&designMetrics(printFamily(fontName))),
-      scale_((points > 0 ? points : 1) * 25.4 / 72 / kDesignPixels),
+    : metrics_(&designMetrics(printFamily(fontName))), scale_((points > 0 ? points : 1) * 25.4 / 72 / kDesignPixels),
       height_(metrics_->height() * scale_), ascent_(metrics_->ascent() * scale_)
 {
 }

@@ -35,8 +35,8 @@ QRawFont defaultRawFont()
         QFont installed(fromFile.familyName());
         installed.setPixelSize(10);
         const QRawFont fromDatabase = QRawFont::fromFont(installed, QFontDatabase::Japanese);
-        if (fromDatabase.isValid() && fromDatabase.familyName() == fromFile.familyName()
-            && fromDatabase.styleName() == fromFile.styleName())
+        if (fromDatabase.isValid() && fromDatabase.familyName() == fromFile.familyName() &&
+            fromDatabase.styleName() == fromFile.styleName())
             return fromDatabase;
         return fromFile;
     }();
@@ -53,8 +53,7 @@ double ShapedText::advance(int from, int to) const
     return sum;
 }
 
-TextShaper::TextShaper(const QRawFont &font)
-    : raw_(font)
+TextShaper::TextShaper(const QRawFont &font) : raw_(font)
 {
     if (!raw_.isValid())
         return;
@@ -113,8 +112,7 @@ ShapedText TextShaper::shape(const QString &text, bool vertical) const
         return out;
 
     hb_buffer_t *buf = hb_buffer_create();
-    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0,
-                        int(text.size()));
+    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0, int(text.size()));
     hb_buffer_set_script(buf, HB_SCRIPT_HAN);
     hb_buffer_set_language(buf, hb_language_from_string("ja", -1));
     hb_buffer_set_direction(buf, vertical ? HB_DIRECTION_TTB : HB_DIRECTION_LTR);

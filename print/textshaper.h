@@ -6,8 +6,8 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPointF>
-#include <QRectF>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -29,9 +29,9 @@ struct ShapedText
     QString text;
     bool vertical = false;
     QVector<quint32> glyphs;
-    QVector<QPointF> positions;   // font units
-    QVector<int> clusters;        // index into text of each glyph
-    QVector<double> charAdvance;  // per character of text: the advance it takes (font units)
+    QVector<QPointF> positions;  // font units
+    QVector<int> clusters;       // index into text of each glyph
+    QVector<double> charAdvance; // per character of text: the advance it takes (font units)
     double upem = 1000;
     // Characters of the text the font has no glyph for, each once, in order.
     QString missing;
@@ -62,8 +62,7 @@ public:
     // The glyphs of text[from, to) as a run at the given size (mm per em): for vertical text
     // `origin` is the top centre of the column, for horizontal text the left end of the baseline.
     // trackMm adds that much space after every character (letter spacing of a name).
-    QGlyphRun run(const ShapedText &shaped, int from, int to, double sizeMm, QPointF origin,
-                  double trackMm = 0) const;
+    QGlyphRun run(const ShapedText &shaped, int from, int to, double sizeMm, QPointF origin, double trackMm = 0) const;
     QGlyphRun run(const ShapedText &shaped, double sizeMm, QPointF origin) const
     {
         return run(shaped, 0, int(shaped.text.size()), sizeMm, origin);

@@ -116,7 +116,7 @@ int copyToHidden(Item &item, int folderFd)
             break;
         at += got;
     }
-    struct stat st {};
+    struct stat st = {};
     if (!err && ::fstat(item.fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
         err = errno;
     if (!err && ::fdatasync(fd) != 0)
@@ -156,7 +156,7 @@ struct BatchWriter::State
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return -errno;
-        struct stat st {};
+        struct stat st = {};
         ::fstat(fd, &st);
         folders.push_back({path, fd, st.st_dev, false});
         return long(folders.size() - 1);
@@ -213,9 +213,11 @@ struct BatchWriter::State
         const int folderFd = folders[item.folder].fd;
         if (item.put == Put::Create) {
             for (int attempt = 0; attempt < 100000; ++attempt) {
-                int err = item.hidden.isEmpty() ? linkUnnamed(item.fd, folderFd, item.name.constData())
-                                                : (::linkat(folderFd, item.hidden.constData(), folderFd,
-                                                            item.name.constData(), 0) == 0 ? 0 : errno);
+                int err = item.hidden.isEmpty()
+                              ? linkUnnamed(item.fd, folderFd, item.name.constData())
+                              : (::linkat(folderFd, item.hidden.constData(), folderFd, item.name.constData(), 0) == 0
+                                     ? 0
+                                     : errno);
                 if (err != 0 && err != EEXIST && item.hidden.isEmpty()) {
                     if ((err = copyToHidden(item, folderFd)) == 0)
                         continue;
@@ -252,7 +254,7 @@ BatchWriter::~BatchWriter() = default;
 
 int BatchWriter::defaultCapacity()
 {
-    struct rlimit limit {};
+    struct rlimit limit = {};
     rlim_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         soft = limit.rlim_cur;

@@ -84,7 +84,7 @@ private:
 
 // Writes one file through a batch of its own: 0, or the errno value. The file's data and its
 // folder are flushed before this returns.
-int writeOneFile(const QString &path, QByteArrayView bytes, BatchWriter::Put put,
-                 BatchWriter::NextName next = {}, int mode = -1, QString *writtenFileName = nullptr);
+int writeOneFile(const QString &path, QByteArrayView bytes, BatchWriter::Put put, BatchWriter::NextName next = {},
+                 int mode = -1, QString *writtenFileName = nullptr);
 
 } // namespace store

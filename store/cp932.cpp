@@ -167,8 +167,7 @@ namespace {
 // Decodes bytes into dst, which has room for bytes.size() units (one more with SplitLines), and
 // returns the units written. With SplitLines a CR, or CR LF, is not copied: lineEnd(w) is told
 // where the line ended and gives where the text goes on.
-template <bool SplitLines, typename LineEnd>
-qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
+template <bool SplitLines, typename LineEnd> qsizetype decodeInto(QByteArrayView bytes, char16_t *dst, LineEnd lineEnd)
 {
     const DecodeTables &t = decodeTables();
     const char16_t *pairs = t.decode.data();

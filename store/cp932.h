@@ -11,8 +11,8 @@ namespace store {
 
 struct Cp932Encoded
 {
-    QByteArray bytes;    // unencodable characters appear here as "?"
-    QString unmappable;  // each character code page 932 cannot hold, once, in order of appearance
+    QByteArray bytes;   // unencodable characters appear here as "?"
+    QString unmappable; // each character code page 932 cannot hold, once, in order of appearance
     bool ok() const { return unmappable.isEmpty(); }
 };
 

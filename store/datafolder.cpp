@@ -9,7 +9,10 @@
 namespace store {
 namespace {
 
-bool isFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 bool makeFolder(const QString &path, QString *failedPath)
 {

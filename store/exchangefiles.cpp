@@ -26,21 +26,26 @@ std::optional<QStringList> readExchangeLines(const QString &path)
 {
     // A link to a regular file is followed; a device, a pipe or a folder is not an exchange file.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kExchangeFileLimit) return std::nullopt;
+    if (!info.isFile() || info.size() > kExchangeFileLimit)
+        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     // Room for the size the file has now and one byte more, grown while the file grows, up to
     // one byte past the limit (not the limit's worth of memory for every small file).
     QByteArray bytes(qsizetype(info.size()) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (got > kExchangeFileLimit) return std::nullopt;
+            if (got > kExchangeFileLimit)
+                return std::nullopt;
             bytes.resize(std::min(got * 2, qsizetype(kExchangeFileLimit) + 1));
         }
         const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
         got += qsizetype(n);
     }
     bytes.truncate(got);
@@ -50,7 +55,8 @@ std::optional<QStringList> readExchangeLines(const QString &path)
 std::optional<HandedRecord> ReadHandedRecord(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines || lines->size() < kHandedFieldLines) return std::nullopt;
+    if (!lines || lines->size() < kHandedFieldLines)
+        return std::nullopt;
     HandedRecord out;
     AddressRecord &r = out.record;
     for (int i = PostalCode; i <= Memo1; ++i)
@@ -65,7 +71,8 @@ std::optional<HandedRecord> ReadHandedRecord(const QString &path)
     }
     if (i < lines->size()) {
         auto honorific = [](const QString &h) {
-            if (h.isEmpty()) return kDefaultHonorific;
+            if (h.isEmpty())
+                return kDefaultHonorific;
             return h == QLatin1String("-") ? QString() : h;
         };
         r.honorific1 = honorific((*lines)[i]);
@@ -78,14 +85,16 @@ std::optional<HandedRecord> ReadHandedRecord(const QString &path)
 std::optional<QString> ReadFirstExchangeLine(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines || lines->isEmpty() || lines->first().isEmpty()) return std::nullopt;
+    if (!lines || lines->isEmpty() || lines->first().isEmpty())
+        return std::nullopt;
     return lines->first();
 }
 
 std::optional<PostalAnswer> ReadPostalAnswer(const QString &path)
 {
     const auto lines = readExchangeLines(path);
-    if (!lines) return std::nullopt;
+    if (!lines)
+        return std::nullopt;
     return PostalAnswer{lines->value(0), lines->value(1)};
 }
 
@@ -95,7 +104,6 @@ WriteResult WriteCalendarSelection(const QString &path, const QString &historyLi
     // hold goes over as "?" rather than not at all.
     return writeTextLines(path, {historyLine, QString(), QString()}, Lossy::Allow);
 }
-
 
 QStringList tiv5Lines(const QString &mode, int group, const AddressRecord &record)
 {

@@ -26,7 +26,6 @@ WriteResult WriteTiv5(const QString &exchangeFolder, const QString &mode, int gr
 QStringList tivNListLines(const QStringList &sortedList);
 WriteResult WriteTivNList(const QString &exchangeFolder, const QStringList &sortedList);
 
-
 inline const QString kHandedRecordFile = QStringLiteral("tiv5r.sys");           // an entry handed back
 inline const QString kCalendarWindowFile = QStringLiteral("pSelectCW.sys");     // the second calendar's title
 inline const QString kCalendarRequestFile = QStringLiteral("pSelectCWreq.sys"); // an entry to show

@@ -26,8 +26,8 @@ WriteResult SaveGroupNames(const QString &dataRoot, const GroupList &groups);
 struct GroupLoad
 {
     GroupList groups;
-    bool damaged = false;  // tivex.ini held fewer than 30 names
-    WriteResult created;   // the write of a new tivex.ini, when one had to be made
+    bool damaged = false; // tivex.ini held fewer than 30 names
+    WriteResult created;  // the write of a new tivex.ini, when one had to be made
 };
 // Builds the group list and the remembered selection from the files and the group folders. A
 // damaged file is only reported here: the caller warns (damagedGroupNamesText) as it sees fit.

@@ -31,8 +31,7 @@ bool hasHash(QStringView text)
 
 // A line's text as a field: `copy` makes the string of a view (a copy, or a piece of the text
 // the view is in).
-template <typename Copy>
-QString unescaped(QStringView text, const Copy &copy)
+template <typename Copy> QString unescaped(QStringView text, const Copy &copy)
 {
     if (text.isEmpty())
         return QString();
@@ -107,8 +106,7 @@ namespace {
 
 // Parsing works on views of the lines, so reading a file copies each field's text only once;
 // `copy` makes a field's string of a line's view.
-template <typename Lines, typename Copy>
-AddressRecord parseLines(const Lines &lines, const Copy &copy)
+template <typename Lines, typename Copy> AddressRecord parseLines(const Lines &lines, const Copy &copy)
 {
     AddressRecord r;
     const qsizetype n = lines.size();

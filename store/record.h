@@ -9,9 +9,29 @@
 namespace store {
 
 enum RecordField {
-    PostalCode = 0, Address1, Address2, Company, Name1, Name2, Phone1, Phone2, Mail, Url,
-    Data1, Data2, Data3, Data4, Data5, Data6, Data7, Data8, Data9, Data10,
-    IndexMark, Memo1, Memo2,
+    PostalCode = 0,
+    Address1,
+    Address2,
+    Company,
+    Name1,
+    Name2,
+    Phone1,
+    Phone2,
+    Mail,
+    Url,
+    Data1,
+    Data2,
+    Data3,
+    Data4,
+    Data5,
+    Data6,
+    Data7,
+    Data8,
+    Data9,
+    Data10,
+    IndexMark,
+    Memo1,
+    Memo2,
     RecordFieldCount
 };
 

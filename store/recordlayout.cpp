@@ -79,7 +79,8 @@ QString joined(const std::vector<QStringView> &lines, size_t from, size_t to)
 
 int checkFieldLastLine(int position)
 {
-    static const int last[kCheckFieldCount] = {-1, 22, 1, 3, 4, 5, 6, 8, 9, 10, -1, -1, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21};
+    static const int last[kCheckFieldCount] = {-1, 22, 1,  3,  4,  5,  6,  8,  9,  10, -1,
+                                               -1, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21};
     return position >= 0 && position < kCheckFieldCount ? last[position] : 0;
 }
 
@@ -89,15 +90,24 @@ QString checkFieldOfLines(int position, const std::vector<QStringView> &lines)
         return size_t(number) <= lines.size() ? lines[size_t(number) - 1].toString() : QString();
     };
     switch (position) {
-    case 1: return line(22);
-    case 2: return line(1);
-    case 3: return line(2) + line(3);
-    case 4: return line(4);
-    case 5: return line(5);
-    case 6: return line(6);
-    case 7: return line(7) + QLatin1Char(' ') + line(8);
-    case 8: return line(9);
-    case 9: return line(10);
+    case 1:
+        return line(22);
+    case 2:
+        return line(1);
+    case 3:
+        return line(2) + line(3);
+    case 4:
+        return line(4);
+    case 5:
+        return line(5);
+    case 6:
+        return line(6);
+    case 7:
+        return line(7) + QLatin1Char(' ') + line(8);
+    case 8:
+        return line(9);
+    case 9:
+        return line(10);
     case 10: {
         size_t end = kFirstMemoLine;
         while (end < lines.size() && lines[end] != kMemo2Marker)
@@ -115,9 +125,12 @@ QString checkFieldOfLines(int position, const std::vector<QStringView> &lines)
             ++end;
         return joined(lines, marker + 1, end);
     }
-    case 12: return line(11);
-    case 13: return line(12);
-    default: return line(position);
+    case 12:
+        return line(11);
+    case 13:
+        return line(12);
+    default:
+        return line(position);
     }
 }
 

@@ -32,7 +32,10 @@ inline constexpr int kHeaderLine = 12;
 inline constexpr int kFirstMemoLine = 22;
 
 // The line a single-line field (PostalCode .. IndexMark) stands on in the current layout.
-inline constexpr int lineOfField(int field) { return field < kHeaderLine ? field : field + 1; }
+inline constexpr int lineOfField(int field)
+{
+    return field < kHeaderLine ? field : field + 1;
+}
 
 // The line with every "#$%&" left out (the export's reading).
 QString withoutCommaEscapes(QStringView line);

@@ -112,7 +112,7 @@ QString nextFreeRecordFileName(const QString &folder, const QString &name1, cons
     // carries.
     for (int n = nextDuplicateNumber(taken);; ++n) {
         const QString candidate = numberedFileName(name1, n);
-        struct stat st {};
+        struct stat st = {};
         const QByteArray twin = QFile::encodeName(folder + QLatin1Char('/') + withMark(candidate, kUnchecked));
         if (::lstat(twin.constData(), &st) != 0)
             return candidate;
@@ -167,7 +167,7 @@ MarkResult RenameIfFree(const QString &folder, const QString &from, const QStrin
 {
     const QByteArray source = QFile::encodeName(folder + QLatin1Char('/') + from);
     const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + to);
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(target.constData(), &st) == 0)
         return MarkResult::Clash;
     // renameat2(RENAME_NOREPLACE) would close the gap between the test and the rename, but is
@@ -206,8 +206,7 @@ namespace {
 // Calls take(name) for every entry the group listing takes: ordinary files (a link counts as
 // what it points to) whose names do not begin with ".". Temporary files that a stopped writer
 // of either program left behind are removed on the way, once they are a minute old.
-template<typename Take>
-void forEachListedFile(DIR *dir, Take &&take)
+template <typename Take> void forEachListedFile(DIR *dir, Take &&take)
 {
     const int dfd = ::dirfd(dir);
     while (const dirent *e = ::readdir(dir)) {
@@ -217,7 +216,7 @@ void forEachListedFile(DIR *dir, Take &&take)
         }
         bool regular = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st {};
+            struct stat st = {};
             regular = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (regular)

@@ -11,12 +11,12 @@
 #include <QVarLengthArray>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <climits>
 #include <unistd.h>
 
 namespace store {
@@ -74,7 +74,7 @@ bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st = {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (regular && st.st_size > 0)
         out.reserve(qsizetype(st.st_size) + 1);
@@ -98,7 +98,7 @@ int readWholeFile(const QString &path, QByteArray &out)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
@@ -145,8 +145,8 @@ std::optional<QStringList> readTextLines(const QString &path)
 QString writeErrorText(const QString &path, int errnoValue)
 {
     const QString reason = errorReason(errnoValue, ErrorUse::Write);
-    return QStringLiteral("ファイルに書き込めませんでした") + QLatin1String("\r\n") + path +
-           QLatin1String("\r\n") + QStringLiteral("（") + reason + QStringLiteral("）");
+    return QStringLiteral("ファイルに書き込めませんでした") + QLatin1String("\r\n") + path + QLatin1String("\r\n") +
+           QStringLiteral("（") + reason + QStringLiteral("）");
 }
 
 int writeAllBytes(int fd, QByteArrayView bytes)
@@ -178,7 +178,7 @@ WriteResult failed(const QString &path, int err)
 
 bool exists(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
@@ -201,7 +201,7 @@ int writeUserFile(const QString &path, QByteArrayView bytes)
     if (path == QLatin1String("-"))
         return writeAllBytes(STDOUT_FILENO, bytes);
     QByteArray target = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // The link stays; what it points to gets the content.
         char resolved[PATH_MAX];
@@ -240,7 +240,7 @@ bool removeIfStaleTemporary(int folderFd, const char *nativeName)
 {
     if (std::strncmp(nativeName, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0)
         return false;
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(folderFd, nativeName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
         st.st_mtime < std::time(nullptr) - 60)
         ::unlinkat(folderFd, nativeName, 0);

@@ -12,15 +12,22 @@ namespace {
 
 // Half-width katakana block U+FF61..U+FF9F and the full-width characters they stand for.
 const char16_t kHalfKanaToFull[] = {
-    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', // FF61-FF6F
-    u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', // FF70-FF7F
-    u'タ', u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', // FF80-FF8F
-    u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜', // FF90-FF9F
+    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ',
+    u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', // FF61-FF6F
+    u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ',
+    u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', // FF70-FF7F
+    u'タ', u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ',
+    u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', // FF80-FF8F
+    u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ',
+    u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜', // FF90-FF9F
 };
 constexpr char16_t kVoiced = 0xFF9E;     // ﾞ
 constexpr char16_t kSemiVoiced = 0xFF9F; // ﾟ
 
-bool isHalfKana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+bool isHalfKana(char16_t c)
+{
+    return c >= 0xFF61 && c <= 0xFF9F;
+}
 
 // The kana a voiced (dakuten) or semi-voiced (handakuten) mark turns a full-width kana into.
 char16_t voicedOf(char16_t kana, bool semi)
@@ -128,8 +135,14 @@ QString toHalfWidth(QStringView text)
     return out;
 }
 
-QString toLowerCase(QStringView text) { return text.toString().toLower(); }
-QString toUpperCase(QStringView text) { return text.toString().toUpper(); }
+QString toLowerCase(QStringView text)
+{
+    return text.toString().toLower();
+}
+QString toUpperCase(QStringView text)
+{
+    return text.toString().toUpper();
+}
 
 QString toProperCase(QStringView text)
 {

@@ -27,8 +27,12 @@ QString hiraganaToKatakana(QStringView text);
 // hyphen-minus, the Unicode hyphens and dashes, the hyphen bullet, minus, the full-width
 // hyphen-minus, the half-width and full-width long vowel marks and the box-drawing lines some
 // input methods give. Inline, for the libraries that use it without linking the store.
-inline constexpr QStringView kDashes = u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\uFF0D\uFF70\u30FC\u2500\u2501";
-inline bool isDash(QChar c) { return kDashes.contains(c); }
+inline constexpr QStringView kDashes =
+    u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\uFF0D\uFF70\u30FC\u2500\u2501";
+inline bool isDash(QChar c)
+{
+    return kDashes.contains(c);
+}
 
 // The leading decimal number of a text: blanks are skipped (also between the
 // digits), an optional sign and digits with at most one decimal point are read, reading stops at

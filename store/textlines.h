@@ -10,8 +10,7 @@
 namespace store {
 
 // Calls take(line) for each line of text, a view into it, in order, while take returns true.
-template <typename View, typename Take>
-void forEachLine(View text, Take &&take)
+template <typename View, typename Take> void forEachLine(View text, Take &&take)
 {
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -29,8 +28,7 @@ void forEachLine(View text, Take &&take)
 }
 
 // Line `index` (from 0) of text; empty when the text has no such line.
-template <typename View>
-View lineAt(View text, qsizetype index)
+template <typename View> View lineAt(View text, qsizetype index)
 {
     View found;
     qsizetype at = 0;

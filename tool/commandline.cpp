@@ -62,8 +62,8 @@ Arguments parse(const QStringList &args)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString &name = unknown.first();
-            a.error = QStringLiteral("不明なオプションです: ") + (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
-                      name;
+            a.error = QStringLiteral("不明なオプションです: ") +
+                      (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         } else {
             a.error = QStringLiteral("オプションの後に値を指定して下さい: ") + args.last();
         }
@@ -299,8 +299,8 @@ int runCommandLine(const QStringList &arguments, const ToolPlaces &places, QText
         QString reason;
         const QString root = usableDataRoot(a.dataRoot, &reason);
         if (root.isEmpty())
-            return fail(QStringLiteral("データフォルダの場所として使えません: ") + a.dataRoot + QStringLiteral("（") + reason +
-                        QStringLiteral("）"));
+            return fail(QStringLiteral("データフォルダの場所として使えません: ") + a.dataRoot + QStringLiteral("（") +
+                        reason + QStringLiteral("）"));
         session.setDataRoot(root);
     }
     QString failed;
@@ -315,9 +315,8 @@ int runCommandLine(const QStringList &arguments, const ToolPlaces &places, QText
         const QString path = outputPath(rest[1]);
         // The CSV itself may go to standard output; the notices then go to standard error.
         prompter.setNoticesToStandardError(path == QLatin1String("-"));
-        const ExportOutcome outcome = exportGroupToCsv(session.groupFolder(),
-                                                       a.marked ? ExportMode::MarkedOnly : ExportMode::All, path,
-                                                       prompter, a.encoding);
+        const ExportOutcome outcome = exportGroupToCsv(
+            session.groupFolder(), a.marked ? ExportMode::MarkedOnly : ExportMode::All, path, prompter, a.encoding);
         reportExport(outcome, prompter);
         return outcome.ok() ? 0 : 1;
     }

@@ -22,8 +22,9 @@ enum class OnMatch { Number, Overwrite };
 class CommandLinePrompter : public platform::Prompter, public ProgressSink
 {
 public:
-    CommandLinePrompter(OnMatch onMatch, QTextStream &out, QTextStream &err)
-        : onMatch_(onMatch), out_(out), err_(err) {}
+    CommandLinePrompter(OnMatch onMatch, QTextStream &out, QTextStream &err) : onMatch_(onMatch), out_(out), err_(err)
+    {
+    }
 
     Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override;
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }

@@ -16,12 +16,14 @@ QString withoutCr(const QString &text)
 const QStringList &columnCaptions()
 {
     static const QStringList captions = {
-        QStringLiteral("郵便番号"), QStringLiteral("住所１"), QStringLiteral("住所２"), QStringLiteral("会社名など"),
-        QStringLiteral("氏名１"), QStringLiteral("氏名２"), QStringLiteral("電話１"), QStringLiteral("電話２"),
-        QStringLiteral("メール"), QStringLiteral("ＵＲＬ"), QStringLiteral("データ１"), QStringLiteral("データ２"),
-        QStringLiteral("データ３"), QStringLiteral("データ４"), QStringLiteral("データ５"), QStringLiteral("データ６"),
-        QStringLiteral("データ７"), QStringLiteral("データ８"), QStringLiteral("データ９"), QStringLiteral("データ１０"),
-        QStringLiteral("記号"), QStringLiteral("メモ")};
+        QStringLiteral("郵便番号"),   QStringLiteral("住所１"),     QStringLiteral("住所２"),
+        QStringLiteral("会社名など"), QStringLiteral("氏名１"),     QStringLiteral("氏名２"),
+        QStringLiteral("電話１"),     QStringLiteral("電話２"),     QStringLiteral("メール"),
+        QStringLiteral("ＵＲＬ"),     QStringLiteral("データ１"),   QStringLiteral("データ２"),
+        QStringLiteral("データ３"),   QStringLiteral("データ４"),   QStringLiteral("データ５"),
+        QStringLiteral("データ６"),   QStringLiteral("データ７"),   QStringLiteral("データ８"),
+        QStringLiteral("データ９"),   QStringLiteral("データ１０"), QStringLiteral("記号"),
+        QStringLiteral("メモ")};
     return captions;
 }
 
@@ -75,10 +77,12 @@ ExportRead readRecordForExport(const QString &path)
         return result;
     };
     switch (read.status) {
-    case store::RecordForExport::Status::Ok: return result;
+    case store::RecordForExport::Status::Ok:
+        return result;
     case store::RecordForExport::Status::Unreadable:
         return fail(QStringLiteral("読み込めません：") + errnoReason(read.error));
-    case store::RecordForExport::Status::Short: return fail(QStringLiteral("データが途中で終わっています"));
+    case store::RecordForExport::Status::Short:
+        return fail(QStringLiteral("データが途中で終わっています"));
     case store::RecordForExport::Status::NotRecord:
         return fail(QStringLiteral("Marbello帳のデータファイルではありません"));
     case store::RecordForExport::Status::RewriteFailed:

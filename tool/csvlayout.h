@@ -23,7 +23,7 @@ struct ExportRead
 {
     enum class Status { Ok, Failed };
     Status status = Status::Ok;
-    QString reason; // with Failed: why, for the user
+    QString reason;         // with Failed: why, for the user
     bool rewritten = false; // the file was in the older layout and has been rewritten
     store::AddressRecord record;
     bool ok() const { return status == Status::Ok; }

@@ -75,7 +75,8 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         if (!encoded.ok()) {
             // Rare: find the entry that holds the first such character, for the message.
             for (qsizetype line = 0; line < exportedEntries.size(); ++line) {
-                const QString lost = store::unmappableCp932(QStringView(text).mid(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
+                const QString lost = store::unmappableCp932(
+                    QStringView(text).mid(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
                 if (lost.isEmpty())
                     continue;
                 outcome.status = ExportOutcome::Status::Unmappable;

@@ -45,7 +45,7 @@ void GroupEntries::load(const QString &folder)
     QByteArray path;
     for (const QString &name : listed) {
         path = base + QFile::encodeName(name);
-        struct stat st {};
+        struct stat st = {};
         put(name, ::stat(path.constData(), &st) == 0 ? qint64(st.st_size) : 0);
     }
 }
@@ -128,8 +128,8 @@ QString summaryText(int count, int marked, qint64 bytes)
         }
     }
     return QStringLiteral("保存：") + QString::number(count) + QStringLiteral("件(■") + QString::number(marked) +
-           QStringLiteral("件 □") + QString::number(count - marked) + QStringLiteral("件)") +
-           QLatin1String("\r\n") + QStringLiteral("サイズ：") + QString::number(s) + unit;
+           QStringLiteral("件 □") + QString::number(count - marked) + QStringLiteral("件)") + QLatin1String("\r\n") +
+           QStringLiteral("サイズ：") + QString::number(s) + unit;
 }
 
 } // namespace tool

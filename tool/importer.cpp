@@ -152,8 +152,7 @@ private:
 class ClipboardTextRows : public RowSource
 {
 public:
-    explicit ClipboardTextRows(const QString &text)
-        : text_(text), lineEnds_(int(text.count(QLatin1String("\r\n")))) {}
+    explicit ClipboardTextRows(const QString &text) : text_(text), lineEnds_(int(text.count(QLatin1String("\r\n")))) {}
     int lineEnds() const { return lineEnds_; }
     bool rewind() override
     {
@@ -334,7 +333,9 @@ class RowBatch
 public:
     RowBatch(const QString &groupFolder, GroupEntries &entries, platform::Prompter &prompter, ProgressSink &progress,
              ImportOutcome &outcome)
-        : folder_(groupFolder), entries_(entries), prompter_(prompter), progress_(progress), outcome_(outcome) {}
+        : folder_(groupFolder), entries_(entries), prompter_(prompter), progress_(progress), outcome_(outcome)
+    {
+    }
 
     // Stages row i's file: a new entry under target (or the next free number when another
     // program takes it meanwhile), or the replacement of the existing entry target. 0, or the

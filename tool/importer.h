@@ -10,7 +10,9 @@
 #include <functional>
 #include <vector>
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace tool {
 
@@ -89,7 +91,7 @@ struct ImportOutcome
     int rows = 0;
     int failed = 0;
     int headers = 0;
-    int stored = 0; // records written (with Failed: before the run stopped)
+    int stored = 0;          // records written (with Failed: before the run stopped)
     int filledAddresses = 0; // stored rows whose address came from their postal code
     int succeeded() const { return rows - failed - headers; }
     // Done, and every row that was not a header stored.

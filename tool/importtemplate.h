@@ -4,7 +4,10 @@
 
 #include <QString>
 
-namespace platform { class Prompter; class Desktop; }
+namespace platform {
+class Prompter;
+class Desktop;
+} // namespace platform
 
 namespace tool {
 

@@ -13,7 +13,8 @@ QString versionText()
 
 QString emptyGroupText()
 {
-    return QStringLiteral("このグループにはデータの登録がありません") + kCrLf + QStringLiteral("バックアップを中止します");
+    return QStringLiteral("このグループにはデータの登録がありません") + kCrLf +
+           QStringLiteral("バックアップを中止します");
 }
 
 QString overwriteCsvQuestion(const QString &path)
@@ -107,8 +108,9 @@ QString importStoppedText(const QString &writeError, int stored, int row, const 
 
 QString importCountsWithRowsText(int succeeded, int failed, int rows)
 {
-    return importCountsText(succeeded, failed) + kCrLf + QStringLiteral("（閉じていない「\"」があったため、改行ごとに") +
-           QString::number(rows) + QStringLiteral("行として読み込みました）");
+    return importCountsText(succeeded, failed) + kCrLf +
+           QStringLiteral("（閉じていない「\"」があったため、改行ごとに") + QString::number(rows) +
+           QStringLiteral("行として読み込みました）");
 }
 
 QString errnoReason(int errnoValue)

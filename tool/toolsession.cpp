@@ -54,8 +54,8 @@ GroupChoice readToolGroupNames(const QString &dataRoot)
 
 void ToolSession::resolveExchangeFolder()
 {
-    exchangeFolder_ = store::ResolveExchangeFolder(places_.applicationDataFolder, places_.programFolder,
-                                                   places_.driveRoot);
+    exchangeFolder_ =
+        store::ResolveExchangeFolder(places_.applicationDataFolder, places_.programFolder, places_.driveRoot);
 }
 
 void ToolSession::resolveDataRoot()

@@ -11,7 +11,7 @@ namespace tool {
 
 struct ToolPlaces
 {
-    QString driveRoot;       // with a trailing "/"
+    QString driveRoot; // with a trailing "/"
     QString programFolder;
     QString applicationDataFolder;
 };

@@ -5,7 +5,9 @@
 #include <QAbstractListModel>
 #include <QListView>
 
-namespace addressbook { class AddressBook; }
+namespace addressbook {
+class AddressBook;
+}
 
 namespace addressbook::ui {
 

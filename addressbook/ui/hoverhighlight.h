@@ -11,7 +11,9 @@
 
 class QWidget;
 
-namespace addressbook::icons { class HoverTint; }
+namespace addressbook::icons {
+class HoverTint;
+}
 
 namespace addressbook::ui {
 

@@ -1,8 +1,8 @@
 #include "addressbook/ui/icons.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEngine>
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace addressbook::icons {
 namespace {
 
 // The set's palette.
-const QColor kInk(0x2b, 0x3f, 0x5c);      // outlines
+const QColor kInk(0x2b, 0x3f, 0x5c); // outlines
 const QColor kPaper(0xff, 0xff, 0xff);
 const QColor kBlue(0x3a, 0x7b, 0xd5);
 const QColor kGreen(0x2e, 0x9d, 0x5b);
@@ -19,8 +19,8 @@ const QColor kRed(0xd6, 0x45, 0x3d);
 const QColor kAmber(0xf0, 0xa3, 0x1c);
 const QColor kGrey(0xc9, 0xd3, 0xdf);
 
-const QList<int> kIndices = {3, 4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 20, 21, 22, 23, 25, 26, 27, 28,
-                             31, 32, 33, 34, 35, 36, 50, 60, 61};
+const QList<int> kIndices = {3,  4,  5,  6,  8,  9,  10, 11, 12, 15, 16, 20, 21, 22,
+                             23, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 50, 60, 61};
 
 // All glyphs are drawn in a 48 x 48 box; the stroke grows a little at small sizes so a glyph
 // squeezed into 18 pixels keeps visible lines.
@@ -83,7 +83,8 @@ struct Glyph
     void envelope(QRectF r, const QColor &fill = kPaper)
     {
         rect(r, fill, 2);
-        polyline({r.topLeft() + QPointF(1, 1), {r.center().x(), r.top() + r.height() * 0.55},
+        polyline({r.topLeft() + QPointF(1, 1),
+                  {r.center().x(), r.top() + r.height() * 0.55},
                   r.topRight() + QPointF(-1, 1)});
     }
     void arrow(QPointF from, QPointF to, const QColor &c, qreal w = 4.0)
@@ -395,8 +396,7 @@ void paintHoverTint(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
-HoverTint::HoverTint(QWidget *container)
-    : QWidget(container)
+HoverTint::HoverTint(QWidget *container) : QWidget(container)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);

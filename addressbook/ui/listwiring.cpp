@@ -47,12 +47,12 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
     delete_ = new listops::ui::BulkDeletePanel(prompter, caption, snapshot);
     groupName_ = new listops::ui::GroupNamePanel;
     sort_ = new listops::ui::SortPanel;
-    honorifics_ = new listops::ui::HonorificPanel(prompter, caption, snapshot,
-                                                  [w = &window_] { return w->honorificList(); });
+    honorifics_ =
+        new listops::ui::HonorificPanel(prompter, caption, snapshot, [w = &window_] { return w->honorificList(); });
     conditional_ = new listops::ui::ConditionalCheckPanel;
-    for (QWidget *panel : {static_cast<QWidget *>(copy_), static_cast<QWidget *>(delete_),
-                           static_cast<QWidget *>(groupName_), static_cast<QWidget *>(sort_),
-                           static_cast<QWidget *>(honorifics_), static_cast<QWidget *>(conditional_)})
+    for (QWidget *panel :
+         {static_cast<QWidget *>(copy_), static_cast<QWidget *>(delete_), static_cast<QWidget *>(groupName_),
+          static_cast<QWidget *>(sort_), static_cast<QWidget *>(honorifics_), static_cast<QWidget *>(conditional_)})
         window_.addSidePanel(panel);
 
     search_ = window_.searchBox();
@@ -64,21 +64,37 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
     // --- the menus and the toolbar ------------------------------------------------------------
     connect(&window_, &MainWindow::checkMenuItemChosen, this, [this](int item) {
         switch (item) {
-        case 1: actions_.checkAll(); break;
-        case 2: actions_.invertChecks(); break;
-        case 3: conditional_->openPanel(); break;
-        default: break;
+        case 1:
+            actions_.checkAll();
+            break;
+        case 2:
+            actions_.invertChecks();
+            break;
+        case 3:
+            conditional_->openPanel();
+            break;
+        default:
+            break;
         }
     });
     connect(&window_, &MainWindow::sortPanelRequested, sort_, &listops::ui::SortPanel::openPanel);
     connect(&window_, &MainWindow::honorificPanelRequested, honorifics_, &listops::ui::HonorificPanel::open);
     connect(&window_, &MainWindow::groupOperationRequested, this, [this](int item) {
         switch (item) {
-        case 0: groupName_->open(book_.groups().names, book_.currentGroup()); break;
-        case 1: copy_->open(book_.groups().names, book_.currentGroup()); break;
-        case 2: delete_->open(); break;
-        case 3: actions_.refresh(); break;
-        default: break;
+        case 0:
+            groupName_->open(book_.groups().names, book_.currentGroup());
+            break;
+        case 1:
+            copy_->open(book_.groups().names, book_.currentGroup());
+            break;
+        case 2:
+            delete_->open();
+            break;
+        case 3:
+            actions_.refresh();
+            break;
+        default:
+            break;
         }
     });
     connect(&window_, &MainWindow::searchRequested, this, &ListWiring::runSearch);
@@ -97,8 +113,8 @@ ListWiring::ListWiring(MainWindow &window, ListActions &actions)
             [this](int group, const QString &, const QStringList &names) { actions_.groupRenamed(group, names); });
     // A copy that wrote over or removed the entry the editor is tied to, and a delete that
     // removed it, untie the editor before the list is read again.
-    for (listops::ui::BulkRunPanel *panel : {static_cast<listops::ui::BulkRunPanel *>(copy_),
-                                             static_cast<listops::ui::BulkRunPanel *>(delete_)})
+    for (listops::ui::BulkRunPanel *panel :
+         {static_cast<listops::ui::BulkRunPanel *>(copy_), static_cast<listops::ui::BulkRunPanel *>(delete_)})
         connect(panel, &listops::ui::BulkRunPanel::recordFilesReplaced, &actions_, &ListActions::recordFilesReplaced);
     connect(delete_, &listops::ui::BulkDeletePanel::entriesDeleted, &actions_, &ListActions::refresh);
     connect(honorifics_, &listops::ui::HonorificPanel::honorificListChanged, this, [this](const QStringList &list) {

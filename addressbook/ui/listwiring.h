@@ -21,12 +21,12 @@ class ConditionalCheckPanel;
 class GroupNamePanel;
 class HonorificPanel;
 class SortPanel;
-}
+} // namespace listops::ui
 
 namespace addressbook {
 class AddressBook;
 class ListActions;
-}
+} // namespace addressbook
 
 namespace addressbook::ui {
 

@@ -11,8 +11,8 @@
 #include "addressbook/ui/hoverhighlight.h"
 #include "addressbook/ui/icons.h"
 #include "addressbook/ui/imagebutton.h"
-#include "addressbook/ui/panels.h"
 #include "addressbook/ui/mailwiring.h"
+#include "addressbook/ui/panels.h"
 #include "addressbook/ui/signalwiring.h"
 #include "picture/ui/pictureuser.h"
 #include "platform/desktop.h"
@@ -65,8 +65,8 @@ QString commandName(int index)
 // The fields that stretch to the right edge of the editor body.
 bool stretches(int field)
 {
-    return field != store::PostalCode && field != store::Name1 && field != store::Name2 &&
-           field != store::Phone1 && field != store::Phone2 && field != store::IndexMark;
+    return field != store::PostalCode && field != store::Name1 && field != store::Name2 && field != store::Phone1 &&
+           field != store::Phone2 && field != store::IndexMark;
 }
 
 } // namespace
@@ -126,7 +126,8 @@ platform::ReleaseButton *MainWindow::makeButton(QWidget *parent, int index, cons
 {
     platform::ReleaseButton *b = makeImageButton(commandName(index), tip, parent);
     place(b, left, top, width, height);
-    connect(b, &platform::ReleaseButton::activated, this, [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
+    connect(b, &platform::ReleaseButton::activated, this,
+            [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
     return b;
 }
 
@@ -164,12 +165,17 @@ void MainWindow::buildControls()
     place(comboRireki_, 5520, 1080, 4335, 300);
 
     // The title band's buttons come after the search band so they stay on top of it.
-    struct Tool { int index; int left; const char16_t *tip; };
+    struct Tool
+    {
+        int index;
+        int left;
+        const char16_t *tip;
+    };
     const Tool tools[] = {
-        {50, 0, u"チェックメニュー"}, {20, 720, u"削除"}, {16, 1440, u"並べ替え"},
+        {50, 0, u"チェックメニュー"},  {20, 720, u"削除"},      {16, 1440, u"並べ替え"},
         {12, 2160, u"メール一斉送信"}, {11, 3960, u"各種印刷"}, {8, 5760, u"クリア"},
-        {9, 6480, u"コピー"}, {10, 7200, u"保存"}, {61, 9720, u"Wendaloomホームページへアクセスします"},
-        {60, 10440, u"説明書"}, {6, 11160, u"設定"},
+        {9, 6480, u"コピー"},          {10, 7200, u"保存"},     {61, 9720, u"Wendaloomホームページへアクセスします"},
+        {60, 10440, u"説明書"},        {6, 11160, u"設定"},
     };
     for (const Tool &t : tools)
         makeButton(this, t.index, QString::fromUtf16(t.tip), t.left, 240, 720, 720);
@@ -314,7 +320,8 @@ void MainWindow::buildControls()
     bodyField(store::Mail, d::FieldLeft, 1920, d::FieldWidth, 270);
     bodyField(store::Url, d::FieldLeft, 2280, d::FieldWidth, 270);
     makeLabel(picture1_, QStringLiteral("Label1_11"), QStringLiteral("メ　モ 1"), d::LabelLeft, d::Memo1Top);
-    memo2Label_ = makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), d::LabelLeft, d::Memo2Top);
+    memo2Label_ =
+        makeLabel(picture1_, QStringLiteral("Label1_23"), QStringLiteral("メ　モ 2"), d::LabelLeft, d::Memo2Top);
     for (int field : {int(store::Memo1), int(store::Memo2)}) {
         auto *memo = new MemoEdit(field, picture1_);
         if (field == store::Memo1)
@@ -334,7 +341,12 @@ void MainWindow::buildControls()
         place(label, d::LabelLeft, d::dataRowTop(field), d::DataLabelWidth, d::DataRowHeight);
         bodyField(n - 3, d::FieldLeft, d::dataRowTop(field), d::FieldWidth, d::DataRowHeight);
     }
-    struct BodyButton { int index; int top; const char16_t *tip; };
+    struct BodyButton
+    {
+        int index;
+        int top;
+        const char16_t *tip;
+    };
     const BodyButton bodyButtons[] = {
         {21, 1920, u"右のメールアドレス宛にメールを送信します"},
         {22, 2280, u"右のホームページアドレスへアクセスします"},
@@ -394,7 +406,9 @@ void MainWindow::buildMenus()
     menuCheck_ = new QMenu(QStringLiteral("チェックメニュー"), this);
     menuCheck_->setObjectName(QStringLiteral("menuCheck"));
     const std::pair<const char16_t *, const char16_t *> checkItems[] = {
-        {u"mCheck_1", u"すべてチェック"}, {u"mCheck_2", u"すべてのチェックを入れ替え"}, {u"mCheck_3", u"条件チェック"},
+        {u"mCheck_1", u"すべてチェック"},
+        {u"mCheck_2", u"すべてのチェックを入れ替え"},
+        {u"mCheck_3", u"条件チェック"},
     };
     int n = 1;
     for (const auto &[name, text] : checkItems) {
@@ -430,7 +444,8 @@ void MainWindow::buildPanels()
     connect(pictureSelect_->closeButton(), &platform::ReleaseButton::activated, this,
             [this](Qt::MouseButton button) { dispatchCommand(28, button); });
     if (auto *send = pictureSelect_->findChild<platform::ReleaseButton *>(commandName(27)))
-        connect(send, &platform::ReleaseButton::activated, this, [this](Qt::MouseButton button) { dispatchCommand(27, button); });
+        connect(send, &platform::ReleaseButton::activated, this,
+                [this](Qt::MouseButton button) { dispatchCommand(27, button); });
 
     settingsPanel_ = new print::ui::SettingsPanel(book_.prompter(), kCaption, this);
     settingsPanel_->hide();
@@ -470,10 +485,11 @@ void MainWindow::registerHover()
     hover_->addButton(pictureSelect_->findChild<QWidget *>(commandName(27)), pictureSelect_);
 
     // Moves over these hide the tint.
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(label2_),
-                       static_cast<QWidget *>(labelVVer0_), static_cast<QWidget *>(pictureN_), pictureN_->frame(),
-                       static_cast<QWidget *>(pictureN_->titleBand()), static_cast<QWidget *>(settingsPanel_->titleBand()),
-                       static_cast<QWidget *>(pictureSelect_->titleBand()), picture1_})
+    for (QWidget *w :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(label2_), static_cast<QWidget *>(labelVVer0_),
+          static_cast<QWidget *>(pictureN_), pictureN_->frame(), static_cast<QWidget *>(pictureN_->titleBand()),
+          static_cast<QWidget *>(settingsPanel_->titleBand()), static_cast<QWidget *>(pictureSelect_->titleBand()),
+          picture1_})
         hover_->addQuietArea(w);
     for (QWidget *field : fields_)
         hover_->addQuietArea(field);
@@ -495,9 +511,8 @@ void MainWindow::connectBook()
         fileModel_->reload();
         sortedModel_->reload();
     });
-    connect(&book_, &AddressBook::selectionChanged, this, [this](int row) {
-        (book_.sortedView() ? listNarabi_ : fileG_)->showSelection(row);
-    });
+    connect(&book_, &AddressBook::selectionChanged, this,
+            [this](int row) { (book_.sortedView() ? listNarabi_ : fileG_)->showSelection(row); });
     connect(&book_, &AddressBook::sortedViewChanged, this, [this](bool on) {
         listNarabi_->setVisible(on);
         fileG_->setVisible(!on);
@@ -530,19 +545,29 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
     // Family programs and the tool are found next to this program.
     QDir::setCurrent(platform::programFolder());
     switch (index) {
-    case 50: menuCheck_->popup(QCursor::pos()); break;
-    case 20: book_.DeleteEntry(); break;
+    case 50:
+        menuCheck_->popup(QCursor::pos());
+        break;
+    case 20:
+        book_.DeleteEntry();
+        break;
     case 16:
         hideSidePanels();
         Q_EMIT sortPanelRequested();
         break;
-    case 11: showPrintMenu(); break;
+    case 11:
+        showPrintMenu();
+        break;
     case 8:
         book_.clearEntry();
         fields_[store::Name1]->setFocus();
         break;
-    case 9: book_.CopyEntryToClipboard(); break;
-    case 10: book_.SaveEntry(); break;
+    case 9:
+        book_.CopyEntryToClipboard();
+        break;
+    case 10:
+        book_.SaveEntry();
+        break;
     case 60: {
         // Without a program for web pages nothing opens: said as kolvo says it.
         const QString manual = platform::programFolder() + QStringLiteral("/tivr.htm");
@@ -551,7 +576,9 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
                                      QStringLiteral("説明書を開けません\r\n") + manual);
         break;
     }
-    case 6: showSettingsPanel(); break;
+    case 6:
+        showSettingsPanel();
+        break;
     case 15:
         Q_EMIT searchRequested();
         textKensaku_->setFocus();
@@ -560,12 +587,23 @@ void MainWindow::dispatchCommand(int index, Qt::MouseButton button)
         hideSidePanels();
         showGroupMenu(QCursor::pos());
         break;
-    case 25: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Top); break;
-    case 26: book_.CopyMemoToMemo2(AddressBook::MemoCopy::Bottom); break;
-    case 5: hidePrintMenu(); break;
-    case 4: hideSettingsPanel(); break;
-    case 28: hideCalendarPanel(); break;
-    default: break; // 3, 12, 61, 21, 22, 27: the links connect to commandOpReleased
+    case 25:
+        book_.CopyMemoToMemo2(AddressBook::MemoCopy::Top);
+        break;
+    case 26:
+        book_.CopyMemoToMemo2(AddressBook::MemoCopy::Bottom);
+        break;
+    case 5:
+        hidePrintMenu();
+        break;
+    case 4:
+        hideSettingsPanel();
+        break;
+    case 28:
+        hideCalendarPanel();
+        break;
+    default:
+        break; // 3, 12, 61, 21, 22, 27: the links connect to commandOpReleased
     }
     Q_EMIT commandOpReleased(index, button);
 }
@@ -644,9 +682,18 @@ void MainWindow::showGroupMenu(const QPoint &globalPos)
     menuGroup_->popup(globalPos);
 }
 
-QWidget *MainWindow::printMenuPanel() const { return pictureN_; }
-QWidget *MainWindow::printMenuFrame() const { return pictureN_->frame(); }
-QWidget *MainWindow::calendarPanel() const { return pictureSelect_; }
+QWidget *MainWindow::printMenuPanel() const
+{
+    return pictureN_;
+}
+QWidget *MainWindow::printMenuFrame() const
+{
+    return pictureN_->frame();
+}
+QWidget *MainWindow::calendarPanel() const
+{
+    return pictureSelect_;
+}
 
 void MainWindow::showPrintMenu()
 {

@@ -20,9 +20,15 @@ class QCheckBox;
 class QLineEdit;
 class QFrame;
 
-namespace addressbook { class AddressBook; }
-namespace platform { class ReleaseButton; }
-namespace print::ui { class SettingsPanel; }
+namespace addressbook {
+class AddressBook;
+}
+namespace platform {
+class ReleaseButton;
+}
+namespace print::ui {
+class SettingsPanel;
+}
 
 namespace addressbook::ui {
 
@@ -72,9 +78,9 @@ public:
     QMenu *checkMenu() const { return menuCheck_; }
 
     // --- the full panels -------------------------------------------------------------------
-    QWidget *printMenuPanel() const;        // PictureN
-    QWidget *printMenuFrame() const;        // PictureN2, where the print menu's items go
-    QWidget *calendarPanel() const;         // PictureSelect
+    QWidget *printMenuPanel() const; // PictureN
+    QWidget *printMenuFrame() const; // PictureN2, where the print menu's items go
+    QWidget *calendarPanel() const;  // PictureSelect
     print::ui::SettingsPanel *settingsPanel() const { return settingsPanel_; } // PictureLPO
     void showPrintMenu();
     void hidePrintMenu();
@@ -109,7 +115,7 @@ public:
     // each box's text becomes the first entry, a change of the box as typing is; otherwise the
     // texts stay.
     void setHonorificList(const QStringList &entries, bool textToFirst = false);
-    QStringList honorificList() const;  // as ComboKEISYOU_0 holds it
+    QStringList honorificList() const; // as ComboKEISYOU_0 holds it
     // The label printing font (the hidden LabelName2).
     QString labelFontName() const;
 
@@ -133,11 +139,11 @@ public:
     void focusTarget(int target);
 
     // --- the search band and the status strip ------------------------------------------------
-    QLineEdit *searchBox() const { return textKensaku_; }      // TextKensaku
-    QCheckBox *allGroupsBox() const { return checkAllGro_; }   // CheckAllGro
-    QComboBox *historyBox() const { return comboRireki_; }     // ComboRireki
-    QLabel *countsLabel() const { return labelInfo_; }         // LabelInfo
-    QLabel *sortedViewLabel() const { return labelNarabi_; }   // LabelNarabi
+    QLineEdit *searchBox() const { return textKensaku_; }    // TextKensaku
+    QCheckBox *allGroupsBox() const { return checkAllGro_; } // CheckAllGro
+    QComboBox *historyBox() const { return comboRireki_; }   // ComboRireki
+    QLabel *countsLabel() const { return labelInfo_; }       // LabelInfo
+    QLabel *sortedViewLabel() const { return labelNarabi_; } // LabelNarabi
     // Ctrl+F (also as a key signal of a family program): the search box takes the focus with
     // its whole text selected.
     void focusSearchBox();
@@ -190,7 +196,7 @@ private:
     QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top);
     void place(QWidget *w, int left, int top, int width, int height);
     platform::ReleaseButton *makeButton(QWidget *parent, int index, const QString &tip, int left, int top, int width,
-                            int height);
+                                        int height);
     void showField(int field);
     void scrollToField(int field);
     void wheelNotch(int delta);

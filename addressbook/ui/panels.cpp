@@ -12,7 +12,7 @@ using platform::twipsToPixels;
 namespace {
 const QColor kBandColour(0x40, 0x40, 0x40);
 const QColor kPanelColour(0xE8, 0xF4, 0xE8);
-constexpr int kBandHeight = 1020;   // twips
+constexpr int kBandHeight = 1020; // twips
 constexpr int kCloseSide = 720;
 constexpr int kCloseTop = 150;
 // The close button's design place: 3.4 mm from the right edge of the design window.
@@ -44,8 +44,8 @@ QLabel *makeTitleBand(QWidget *parent, const QString &name, const QString &text)
     return band;
 }
 
-TitledPanel::TitledPanel(const QString &objectName, const QString &bandName, const QString &bandText,
-                         int closeIndex, const QString &closeTip, QWidget *parent)
+TitledPanel::TitledPanel(const QString &objectName, const QString &bandName, const QString &bandText, int closeIndex,
+                         const QString &closeTip, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(objectName);
@@ -66,8 +66,7 @@ TitledPanel *makePrintMenuPanel(QWidget *parent)
     frame->setObjectName(QStringLiteral("PictureN2"));
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     paintBackground(frame, QColor(0xFF, 0xFF, 0xFF));
-    frame->setGeometry(0, twipsToPixels(panel, kBandHeight), twipsToPixels(panel, 10800),
-                       twipsToPixels(panel, 6600));
+    frame->setGeometry(0, twipsToPixels(panel, kBandHeight), twipsToPixels(panel, 10800), twipsToPixels(panel, 6600));
     panel->setFrame(frame);
     panel->closeButton()->raise();
     return panel;

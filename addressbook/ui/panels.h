@@ -7,7 +7,9 @@
 class QColor;
 class QLabel;
 
-namespace platform { class ReleaseButton; }
+namespace platform {
+class ReleaseButton;
+}
 
 namespace addressbook::ui {
 

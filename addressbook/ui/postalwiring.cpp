@@ -9,10 +9,10 @@
 #include "platform/prompter.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 
@@ -38,8 +38,8 @@ PostalWiring::PostalWiring(MainWindow &window, const QString &programFolder)
     connect(&window_, &MainWindow::vappReleased, this, [this](int index, Qt::MouseButton button) {
         // A modifier key held reads back what the search program handed over; that, and every
         // click while the program is present, belongs to the hand-off.
-        if (index != 28 || siblingPresent()
-            || (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        if (index != 28 || siblingPresent() ||
+            (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
             return;
         if (button == Qt::LeftButton)
             fillFromTable();

@@ -7,7 +7,9 @@
 
 #include <QObject>
 
-namespace addressbook { class AddressBook; }
+namespace addressbook {
+class AddressBook;
+}
 
 namespace addressbook::ui {
 

@@ -9,8 +9,7 @@
 
 namespace addressbook::ui {
 
-QStringList postcardEntries(AddressBook &book, BookPrintSource &source, const QString &mode,
-                            const QString &editorFile)
+QStringList postcardEntries(AddressBook &book, BookPrintSource &source, const QString &mode, const QString &editorFile)
 {
     if (mode == QLatin1String("0")) {
         // Characters outside code page 932 could not be in a saved entry either.
@@ -25,8 +24,8 @@ QStringList postcardEntries(AddressBook &book, BookPrintSource &source, const QS
     return paths;
 }
 
-void openBuiltInPostcards(AddressBook &book, BookPrintSource &source, print::ui::FormPrt &formPrt,
-                          const QString &mode, QWidget *parent)
+void openBuiltInPostcards(AddressBook &book, BookPrintSource &source, print::ui::FormPrt &formPrt, const QString &mode,
+                          QWidget *parent)
 {
     QTemporaryDir scratch;
     const QStringList paths = postcardEntries(book, source, mode, scratch.filePath(QStringLiteral("editor")));

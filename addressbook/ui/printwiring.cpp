@@ -13,13 +13,13 @@
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/placement.h"
-#include "store/cp932.h"
-#include "store/exchangefiles.h"
 #include "platform/prompter.h"
 #include "print/dataprint.h"
 #include "print/labels.h"
 #include "print/postcardjob.h"
 #include "print/ui/formprt.h"
+#include "store/cp932.h"
+#include "store/exchangefiles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,7 +39,9 @@ void paintItem(QPainter &p, int item, const QRectF &r)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     const qreal u = r.width() / 24.0;
-    auto box = [&](qreal x, qreal y, qreal w, qreal h) { return QRectF(r.left() + x * u, r.top() + y * u, w * u, h * u); };
+    auto box = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(r.left() + x * u, r.top() + y * u, w * u, h * u);
+    };
     QPen pen(kInk, std::max<qreal>(1.0, 1.2 * u));
     p.setPen(pen);
     p.setBrush(Qt::white);
@@ -228,7 +230,9 @@ void PrintWiring::handOff(int item, Qt::MouseButton button)
     env.printLabels = [this](const QString &mode) { printLabels(mode); };
     env.printData = [this](const QString &mode) { printData(mode); };
     if (print::builtInAddressPrinterServes(programFolder_))
-        env.printPostcards = [this](const QString &mode) { openBuiltInPostcards(book_, *source_, dialog(), mode, &window_); };
+        env.printPostcards = [this](const QString &mode) {
+            openBuiltInPostcards(book_, *source_, dialog(), mode, &window_);
+        };
     env.postalCode = [this] { return book_.field(store::PostalCode); };
     env.focusPostalCode = [this] {
         if (QWidget *w = window_.fieldWidget(store::PostalCode))
@@ -274,8 +278,8 @@ void reportFailure(platform::Prompter &prompter, const QString &caption, bool ok
 
 void PrintWiring::printLabels(const QString &mode)
 {
-    print::PrintContext context{book_.prompter(), book_.caption(), *source_, dialog(), window_.settingsRecord(),
-                                window_.labelFontName()};
+    print::PrintContext context{book_.prompter(), book_.caption(),          *source_,
+                                dialog(),         window_.settingsRecord(), window_.labelFontName()};
     QString error;
     const bool ok = print::PrintLabels(context, mode, &error);
     reportFailure(book_.prompter(), book_.caption(), ok, error);
@@ -283,8 +287,8 @@ void PrintWiring::printLabels(const QString &mode)
 
 void PrintWiring::printData(const QString &mode)
 {
-    print::PrintContext context{book_.prompter(), book_.caption(), *source_, dialog(), window_.settingsRecord(),
-                                window_.labelFontName()};
+    print::PrintContext context{book_.prompter(), book_.caption(),          *source_,
+                                dialog(),         window_.settingsRecord(), window_.labelFontName()};
     QString error;
     const bool ok = mode == QLatin1String("0") ? print::PrintDataSheet(context, &error)
                                                : print::PrintDataList(context, mode.toInt(), &error);

@@ -20,7 +20,7 @@ class FormPrt;
 namespace addressbook {
 class AddressBook;
 class BookPrintSource;
-}
+} // namespace addressbook
 
 namespace addressbook::ui {
 

@@ -73,7 +73,8 @@ void SignalWiring::receiveSignal(const QString &text)
 {
     // The caption's change runs the parser; "SEND" itself is ignored by it.
     mailbox_->setText(text);
-    if (const auto key = links::parseKeySignal(text)) runKey(*key);
+    if (const auto key = links::parseKeySignal(text))
+        runKey(*key);
     mailbox_->setText(links::kMailboxIdle);
 }
 
@@ -105,13 +106,16 @@ void SignalWiring::runKey(links::KeySignal key)
 
 bool SignalWiring::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &window_) return QObject::eventFilter(watched, event);
+    if (!widget || widget->window() != &window_)
+        return QObject::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     const auto key = links::keySignalOf(keyEvent->key(), keyEvent->modifiers());
     // Ctrl+F is the window's own shortcut and never arrives here as a key press.
-    if (!key || links::keyAction(*key) == KeyAction::None) return QObject::eventFilter(watched, event);
+    if (!key || links::keyAction(*key) == KeyAction::None)
+        return QObject::eventFilter(watched, event);
     runKey(*key);
     return true;
 }
@@ -132,10 +136,12 @@ void SignalWiring::readHandedRecord()
     book_.setWriteSuspended(true);
     book_.setCurrentRecordPath(QString());
     const auto handed = store::ReadHandedRecord(exchangeFile(store::kHandedRecordFile));
-    if (!handed) return;
+    if (!handed)
+        return;
     // The picture belongs to the entry the editor showed before; the handed entry has none yet,
     // and a later save must not file the old picture under the new name.
-    if (picture::RecordPicture *picture = book_.recordPicture()) picture->clear();
+    if (picture::RecordPicture *picture = book_.recordPicture())
+        picture->clear();
     // Written nowhere: the editor shows a new entry until the user saves it.
     for (int i = store::PostalCode; i <= store::Memo1; ++i)
         book_.setField(i, handed->record[i]);
@@ -150,7 +156,8 @@ void SignalWiring::showCalendar(bool second)
 {
     if (second) {
         const auto title = store::ReadFirstExchangeLine(exchangeFile(store::kCalendarWindowFile));
-        if (!title) return;
+        if (!title)
+            return;
         secondCalendarTitle_ = *title;
     } else {
         secondCalendarTitle_.clear();
@@ -162,7 +169,8 @@ void SignalWiring::showCalendar(bool second)
 void SignalWiring::openRequestedEntry()
 {
     const auto line = store::ReadFirstExchangeLine(exchangeFile(store::kCalendarRequestFile));
-    if (!line) return;
+    if (!line)
+        return;
     // A line that names no group or no entry is told as the history tells it, and changes
     // nothing else: no panel closes, the editor and the history stay.
     const auto target = listops::parseHistoryLine(*line, int(book_.groups().names.size()));
@@ -189,9 +197,11 @@ void SignalWiring::postalCodeFromSearch()
 {
     const auto fill =
         links::PostalCodeFromSearch(book_.exchangeFolder(), book_.field(store::Address1), book_.prompter());
-    if (!fill) return;
+    if (!fill)
+        return;
     book_.setField(store::PostalCode, fill->postalCode);
-    if (fill->setAddress) book_.setField(store::Address1, fill->address);
+    if (fill->setAddress)
+        book_.setField(store::Address1, fill->address);
     if (auto *address = qobject_cast<QLineEdit *>(window_.fieldWidget(store::Address1))) {
         address->setFocus(Qt::OtherFocusReason);
         address->end(false);
@@ -200,7 +210,8 @@ void SignalWiring::postalCodeFromSearch()
 
 void SignalWiring::bringToNormal()
 {
-    if (window_.isMinimized() || window_.isMaximized() || window_.isFullScreen()) window_.showNormal();
+    if (window_.isMinimized() || window_.isMaximized() || window_.isFullScreen())
+        window_.showNormal();
     window_.raise();
     window_.activateWindow();
 }

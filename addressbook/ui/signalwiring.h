@@ -49,10 +49,7 @@ public:
     // The longest wait for the calendar's window (10 s by default).
     void setCalendarWaitLimit(int ms) { calendarWaitMs_ = ms; }
     // Where the shortcut boxes put desktop entries when the shortcut tool is missing.
-    void setShortcutFolders(std::function<links::ShortcutFolders()> folders)
-    {
-        shortcutFolders_ = std::move(folders);
-    }
+    void setShortcutFolders(std::function<links::ShortcutFolders()> folders) { shortcutFolders_ = std::move(folders); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

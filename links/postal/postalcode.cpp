@@ -6,7 +6,10 @@ namespace links::postal {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'　' || c == u'\t'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'　' || c == u'\t';
+}
 
 int digitValue(char16_t c)
 {

@@ -32,7 +32,10 @@ quint64 sortKeyOf(quint32 key)
     return (quint64(key & ~PostalTable::kBlockFlag) << 1) | ((key & PostalTable::kBlockFlag) ? 0 : 1);
 }
 
-QString sevenDigits(quint32 code) { return QStringLiteral("%1").arg(code, 7, 10, QLatin1Char('0')); }
+QString sevenDigits(quint32 code)
+{
+    return QStringLiteral("%1").arg(code, 7, 10, QLatin1Char('0'));
+}
 
 const QByteArray kDistrict = QByteArrayLiteral("\xE9\x83\xA1"); // 郡
 
@@ -64,8 +67,8 @@ std::unique_ptr<PostalTable> PostalTable::open(const QByteArray &image, QString 
     t->cityCount_ = readLe<quint32>(p + 16);
     t->entryCount_ = readLe<quint32>(p + 20);
     t->poolSize_ = readLe<quint32>(p + 24);
-    const quint64 need = quint64(kHeaderSize) + quint64(t->prefCount_) * kPrefSize + quint64(t->cityCount_) * kCitySize
-                         + quint64(t->entryCount_) * kEntrySize + t->poolSize_;
+    const quint64 need = quint64(kHeaderSize) + quint64(t->prefCount_) * kPrefSize +
+                         quint64(t->cityCount_) * kCitySize + quint64(t->entryCount_) * kEntrySize + t->poolSize_;
     if (need != quint64(image.size()) || t->prefCount_ > 255 || t->cityCount_ > 65535)
         return fail("table size does not match its header");
     t->prefs_ = p + kHeaderSize;
@@ -255,8 +258,8 @@ std::optional<PostalAddress> PostalTable::codeForAddress(const QString &address)
             AppendAddressKey(text, tab ? tab - text : e.length, town);
             const qsizetype len = start + town.size();
             // Equally long matches: the lowest code, whichever city it is in.
-            if ((len > bestLen || (len == bestLen && qsizetype(i) < best))
-                && QByteArrayView(q).sliced(start).startsWith(town)) {
+            if ((len > bestLen || (len == bestLen && qsizetype(i) < best)) &&
+                QByteArrayView(q).sliced(start).startsWith(town)) {
                 bestLen = len;
                 best = i;
             }
@@ -329,7 +332,8 @@ QList<PostalAddress> PostalTable::search(const QString &text, int limit, bool *m
             words << k;
     if (words.isEmpty())
         return out;
-    std::stable_sort(words.begin(), words.end(), [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
 
     std::call_once(searchOnce_, [this] { buildSearchText(); });
     const QByteArrayView all(searchText_);

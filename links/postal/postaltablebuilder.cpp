@@ -62,8 +62,9 @@ std::optional<QJsonObject> member(const QByteArray &json, const char *name, QStr
     const QJsonValue v = doc.object().value(QLatin1String(name));
     if (doc.isNull() || !v.isObject()) {
         if (error)
-            *error = QStringLiteral("%1.json: %2").arg(QLatin1String(name), doc.isNull() ? parseError.errorString()
-                                                                                      : QStringLiteral("no object"));
+            *error =
+                QStringLiteral("%1.json: %2")
+                    .arg(QLatin1String(name), doc.isNull() ? parseError.errorString() : QStringLiteral("no object"));
         return std::nullopt;
     }
     return v.toObject();
@@ -103,8 +104,8 @@ QList<std::pair<QString, QString>> CleanTownName(const QString &raw)
 std::optional<PostalMasterFiles> ReadPostalMasterFiles(const QString &folder, QString *error)
 {
     PostalMasterFiles files;
-    for (auto [name, target] : {std::pair{"pref", &files.pref}, {"city", &files.city}, {"zip5", &files.zip5},
-                                {"zip7", &files.zip7}}) {
+    for (auto [name, target] :
+         {std::pair{"pref", &files.pref}, {"city", &files.city}, {"zip5", &files.zip5}, {"zip7", &files.zip7}}) {
         QFile f(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".json"));
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)

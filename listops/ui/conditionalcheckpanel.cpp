@@ -23,7 +23,9 @@ ConditionalCheckPanel::ConditionalCheckPanel(QWidget *parent)
     keywordLabel->setBuddy(keyword_);
 
     explanation_ = new QLabel(
-        QStringLiteral("選択した項目内にキーワードを含むデータのみを■（チェックON）、含まないデータは□（チェックOFF）にします"), this);
+        QStringLiteral(
+            "選択した項目内にキーワードを含むデータのみを■（チェックON）、含まないデータは□（チェックOFF）にします"),
+        this);
     explanation_->setObjectName(QStringLiteral("Label4_6"));
     explanation_->setWordWrap(true);
 

@@ -11,7 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops::ui {
 

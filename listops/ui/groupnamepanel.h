@@ -13,7 +13,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops::ui {
 

@@ -66,9 +66,8 @@ void showBusy(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-BulkRunPanel::BulkRunPanel(int index, const QString &title, int bandIndex, int closeIndex,
-                           platform::Prompter &prompter, const QString &caption,
-                           std::function<GroupSnapshot()> snapshot, QWidget *parent)
+BulkRunPanel::BulkRunPanel(int index, const QString &title, int bandIndex, int closeIndex, platform::Prompter &prompter,
+                           const QString &caption, std::function<GroupSnapshot()> snapshot, QWidget *parent)
     : SidePanel(index, title, bandIndex, closeIndex, parent), prompter_(prompter), caption_(caption),
       snapshot_(std::move(snapshot))
 {

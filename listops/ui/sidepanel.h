@@ -11,7 +11,9 @@
 class QRadioButton;
 class QVBoxLayout;
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace listops::ui {
 

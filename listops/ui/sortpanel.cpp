@@ -31,8 +31,7 @@ QColor labelInfoColor(bool sortedOn)
     return sortedOn ? QColor(0, 0, 255) : QColor(0, 128, 128);
 }
 
-SortPanel::SortPanel(QWidget *parent)
-    : SidePanel(4, QStringLiteral("　並べ替え"), 7, 34, parent)
+SortPanel::SortPanel(QWidget *parent) : SidePanel(4, QStringLiteral("　並べ替え"), 7, 34, parent)
 {
     auto *itemLabel = new QLabel(QStringLiteral("並べ替える基準とする項目"), this);
     items_ = new QComboBox(this);

@@ -19,7 +19,10 @@ namespace listops::ui {
 // LabelInfo's colour: blue while the sorted view is on, teal (0, 128, 128) while it is off.
 QColor labelInfoColor(bool sortedOn);
 // LabelNarabi and ListNarabi are drawn in blue.
-inline QColor sortedViewTextColor() { return QColor(0, 0, 255); }
+inline QColor sortedViewTextColor()
+{
+    return QColor(0, 0, 255);
+}
 
 class SortPanel : public SidePanel
 {

@@ -56,8 +56,7 @@ QString firstDroppedFile(const QMimeData *data)
 
 } // namespace
 
-PictureUser::PictureUser(const QString &dataRoot, platform::Prompter &prompter, const QString &caption,
-                         QWidget *parent)
+PictureUser::PictureUser(const QString &dataRoot, platform::Prompter &prompter, const QString &caption, QWidget *parent)
     : QFrame(parent), keeper_(dataRoot, prompter, caption)
 {
     setObjectName(QStringLiteral("PictureUser"));
@@ -104,8 +103,8 @@ void PictureUser::refresh()
         return;
     }
     const int inner = std::min(view_->width(), view_->height());
-    const QRect shown = keeper_.displayRect(inner).translated((view_->width() - inner) / 2,
-                                                              (view_->height() - inner) / 2);
+    const QRect shown =
+        keeper_.displayRect(inner).translated((view_->width() - inner) / 2, (view_->height() - inner) / 2);
     imageUser_->setPixmap(QPixmap::fromImage(keeper_.image()));
     imageUser_->setGeometry(shown);
     imageUser_->show();
@@ -161,7 +160,8 @@ void PictureUser::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // The import may show a message box; that waits until the drag has ended, so the program
     // the file came from is not held up.
-    QMetaObject::invokeMethod(this, [this, path] { takeDroppedFile(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { takeDroppedFile(path); }, Qt::QueuedConnection);
 }
 
 void PictureUser::takeDroppedFile(const QString &path)

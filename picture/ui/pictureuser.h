@@ -14,7 +14,9 @@
 class QLabel;
 class QMenu;
 
-namespace platform { class Prompter; }
+namespace platform {
+class Prompter;
+}
 
 namespace picture {
 

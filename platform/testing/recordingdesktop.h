@@ -57,7 +57,7 @@ public:
     std::function<void(const QString &program, const QStringList &arguments)> onStart;
     // Runs as a window is signalled.
     std::function<void(const QString &title, const QByteArray &text)> onSignal;
-    std::set<QString> windows;     // the titles of the windows that run
+    std::set<QString> windows;      // the titles of the windows that run
     std::vector<QString> fronted;   // titles asked to come to the front
     std::vector<QString> signalled; // title, blank, signal text
     bool openSucceeds = true;

@@ -37,7 +37,11 @@ public:
     std::vector<QString> messageTexts() const;
     const Call &last() const { return calls_.back(); }
     bool exhausted() const { return answers_.empty(); }
-    void clear() { calls_.clear(); answers_.clear(); }
+    void clear()
+    {
+        calls_.clear();
+        answers_.clear();
+    }
 
     Answer message(Icon icon, const QString &title, const QString &text, Buttons buttons) override;
     std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial) override;

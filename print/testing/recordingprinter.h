@@ -23,8 +23,8 @@ struct RecordedItem
     double x = 0, y = 0;   // Text: top-left of the text; Line/Rect: first point
     double x2 = 0, y2 = 0; // Line/Rect: second point
     Printer::LineStyle style = Printer::LineStyle::Solid;
-    QVector<quint32> glyphs;      // Glyphs
-    QVector<QPointF> positions;   // Glyphs, in mm
+    QVector<quint32> glyphs;    // Glyphs
+    QVector<QPointF> positions; // Glyphs, in mm
     int page = 0;
 
     bool operator==(const RecordedItem &) const = default;

@@ -8,8 +8,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,8 +30,7 @@ namespace print::ui {
 QString noPrinterText()
 {
     return QStringLiteral("プリンタが接続されていないか、プリンタドライバがインストールされていません") +
-           QStringLiteral("\r\n\r\n") +
-           QStringLiteral("「PDFファイルに出力」を選ぶと、PDFファイルへは印刷できます。");
+           QStringLiteral("\r\n\r\n") + QStringLiteral("「PDFファイルに出力」を選ぶと、PDFファイルへは印刷できます。");
 }
 
 QString printerChoicePath(const QString &exchangeFolder, const QString &programName)
@@ -55,7 +54,8 @@ FormPrt::FormPrt(PrinterSystem &printers, platform::Prompter &prompter, const QS
     comboPrt_ = static_cast<QComboBox *>(named(new QComboBox(this), "ComboPrt"));
     comboPrt_->setMinimumWidth(360);
     auto *note = static_cast<QLabel *>(named(
-        new QLabel(QStringLiteral("フチなし印刷機能・フィットページ印刷機能はOFFにしておいて下さい（標準印刷にする）→"), this),
+        new QLabel(QStringLiteral("フチなし印刷機能・フィットページ印刷機能はOFFにしておいて下さい（標準印刷にする）→"),
+                   this),
         "LabelF_1"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #FF0000;"));
@@ -72,11 +72,13 @@ FormPrt::FormPrt(PrinterSystem &printers, platform::Prompter &prompter, const QS
         commandC_[i]->setFixedWidth(28);
         commandC_[i]->setAutoDefault(false);
         connect(commandC_[i], &QPushButton::clicked, this, [this, i] {
-            const int n = std::clamp(store::wholeNumberOfText(store::toHalfWidth(textPrt_->text())) + (i == 0 ? 1 : -1), 1, 999);
+            const int n =
+                std::clamp(store::wholeNumberOfText(store::toHalfWidth(textPrt_->text())) + (i == 0 ? 1 : -1), 1, 999);
             textPrt_->setText(QString::number(n));
         });
     }
-    startLabel_ = static_cast<QLabel *>(named(new QLabel(QStringLiteral("開始位置（何枚目のラベルから）"), this), "LabelStart"));
+    startLabel_ =
+        static_cast<QLabel *>(named(new QLabel(QStringLiteral("開始位置（何枚目のラベルから）"), this), "LabelStart"));
     startPosition_ = static_cast<QSpinBox *>(named(new QSpinBox(this), "TextStart"));
     startPosition_->setRange(1, 1);
     start_ = static_cast<QPushButton *>(named(new QPushButton(QStringLiteral("印刷開始"), this), "CommandPrt_0"));
@@ -258,7 +260,8 @@ void FormPrt::showPreview()
     const bool pdf = pdfSelected();
     std::unique_ptr<QPrinter> printer;
     if (!pdf && !QPrinterInfo::printerInfo(comboPrt_->currentText()).isNull())
-        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(comboPrt_->currentText()), QPrinter::HighResolution);
+        printer =
+            std::make_unique<QPrinter>(QPrinterInfo::printerInfo(comboPrt_->currentText()), QPrinter::HighResolution);
     else
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(printer.get(), this);

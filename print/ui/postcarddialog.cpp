@@ -41,8 +41,7 @@ QDoubleSpinBox *millimetres(const QString &name, const QString &tip)
 
 } // namespace
 
-PostcardPreview::PostcardPreview(QWidget *parent)
-    : QWidget(parent)
+PostcardPreview::PostcardPreview(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PicturePreview"));
     setMinimumSize(240, 300);
@@ -102,15 +101,11 @@ void PostcardPreview::paintEvent(QPaintEvent *)
     paintCard(painter, k);
 }
 
-PostcardDialog::PostcardDialog(const QStringList &recordPaths, const QString &dataRoot,
-                               const QString &exchangeFolder, platform::Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
-    , paths_(recordPaths)
-    , dataRoot_(dataRoot)
-    , exchangeFolder_(exchangeFolder)
-    , printerName_(rememberedPrinterName(exchangeFolder))
-    , prompter_(prompter)
-    , settings_(readPostcardSettings(PostcardSettingsPath(exchangeFolder)))
+PostcardDialog::PostcardDialog(const QStringList &recordPaths, const QString &dataRoot, const QString &exchangeFolder,
+                               platform::Prompter &prompter, QWidget *parent)
+    : QDialog(parent), paths_(recordPaths), dataRoot_(dataRoot), exchangeFolder_(exchangeFolder),
+      printerName_(rememberedPrinterName(exchangeFolder)), prompter_(prompter),
+      settings_(readPostcardSettings(PostcardSettingsPath(exchangeFolder)))
 {
     setObjectName(QStringLiteral("FormAtena"));
     setWindowTitle(kTitle);
@@ -247,11 +242,20 @@ void PostcardDialog::buildControls()
         refresh();
     });
     for (QComboBox *box : {font_, sender_})
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { takeControls(); refresh(); });
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            takeControls();
+            refresh();
+        });
     for (QCheckBox *box : {kanji_, printSender_})
-        connect(box, &QCheckBox::toggled, this, [this] { takeControls(); refresh(); });
+        connect(box, &QCheckBox::toggled, this, [this] {
+            takeControls();
+            refresh();
+        });
     for (QDoubleSpinBox *box : {formX_, formY_, feedX_, feedY_})
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { takeControls(); refresh(); });
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            takeControls();
+            refresh();
+        });
     connect(print_, &QPushButton::clicked, this, &PostcardDialog::printClicked);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -295,7 +299,8 @@ void PostcardDialog::takeControls()
 {
     if (loading_)
         return;
-    const PostcardFormSpec &spec = postcardFormSpec(postcardFormFromKey(settings_.formKey).value_or(PostcardForm::Hagaki));
+    const PostcardFormSpec &spec =
+        postcardFormSpec(postcardFormFromKey(settings_.formKey).value_or(PostcardForm::Hagaki));
     settings_.fontFamily = font_->currentData().toString();
     (spec.vertical ? settings_.kanjiVertical : settings_.kanjiHorizontal) = kanji_->isChecked();
     settings_.printSender = printSender_->isChecked();
@@ -347,7 +352,8 @@ void PostcardDialog::refresh()
     } else {
         const store::AddressRecord record = store::ReadRecordFile(paths_[current_]);
         card_ = layoutCard(record, j.sender ? &*j.sender : nullptr, j.options);
-        position_->setText(QStringLiteral("%1 / %2 件　%3").arg(current_ + 1).arg(paths_.size()).arg(record[store::Name1]));
+        position_->setText(
+            QStringLiteral("%1 / %2 件　%3").arg(current_ + 1).arg(paths_.size()).arg(record[store::Name1]));
         notes = card_.notes;
     }
     if (settings_.printSender && !j.sender)

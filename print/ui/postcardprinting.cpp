@@ -28,8 +28,8 @@ bool printPostcardJob(const PostcardJob &job, const PostcardPrinting &with)
     if (with.setBusy)
         with.setBusy(true);
     PostcardPrintResult drawn;
-    const bool ok = runJob(*choice.printer, request.page,
-                           [&](Printer &printer) { drawn = drawPostcards(onPrinter, printer); });
+    const bool ok =
+        runJob(*choice.printer, request.page, [&](Printer &printer) { drawn = drawPostcards(onPrinter, printer); });
     if (with.setBusy)
         with.setBusy(false);
     if (!ok) {

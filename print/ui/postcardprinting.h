@@ -16,8 +16,8 @@ struct PostcardPrinting
 {
     FormPrt &formPrt;
     platform::Prompter &prompter;
-    QString caption;          // title of the warnings
-    QString exchangeFolder;   // where the address printer keeps its settings
+    QString caption;        // title of the warnings
+    QString exchangeFolder; // where the address printer keeps its settings
     // The hourglass around the run (may be empty).
     std::function<void(bool busy)> setBusy;
 };

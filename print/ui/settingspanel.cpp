@@ -60,8 +60,7 @@ int countOf(const QString &text)
 
 // ---------------------------------------------------------------------------------------------
 
-LabelSheetPicture::LabelSheetPicture(QWidget *parent)
-    : QWidget(parent)
+LabelSheetPicture::LabelSheetPicture(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ImageYoushi"));
 }
@@ -131,9 +130,7 @@ platform::ReleaseButton *makeCommandButton(QWidget *parent)
 // ---------------------------------------------------------------------------------------------
 
 SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &windowCaption, QWidget *parent)
-    : QWidget(parent)
-    , prompter_(prompter)
-    , caption_(windowCaption)
+    : QWidget(parent), prompter_(prompter), caption_(windowCaption)
 {
     setObjectName(QStringLiteral("PictureLPO"));
     setAutoFillBackground(true);
@@ -214,8 +211,8 @@ SettingsPanel::SettingsPanel(platform::Prompter &prompter, const QString &window
     textLFS_->setObjectName(QStringLiteral("TextLFS"));
     textLFS_->setEditable(true);
     textLFS_->setInsertPolicy(QComboBox::NoInsert);
-    textLFS_->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
-                        QStringLiteral("12")});
+    textLFS_->addItems(
+        {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
     textLFS_->setGeometry(designRect(f, x + 190, 60, 70, 24));
 
     caption(f, QStringLiteral("■宛名ラベル・タックシール印刷設定"), x, 98);
@@ -344,15 +341,24 @@ QLineEdit *SettingsPanel::edit(SettingsControls::Text which) const
 {
     using T = SettingsControls::Text;
     switch (which) {
-    case T::LabelWidth: return naga_[0];
-    case T::LabelHeight: return naga_[1];
-    case T::Columns: return suu_[0];
-    case T::Rows: return suu_[1];
-    case T::VerticalAdjust: return ichi_[0];
-    case T::HorizontalAdjust: return ichi_[1];
-    case T::TopMargin: return ichi_[2];
-    case T::LeftMargin: return ichi_[3];
-    case T::BaseFontSize: return nullptr;
+    case T::LabelWidth:
+        return naga_[0];
+    case T::LabelHeight:
+        return naga_[1];
+    case T::Columns:
+        return suu_[0];
+    case T::Rows:
+        return suu_[1];
+    case T::VerticalAdjust:
+        return ichi_[0];
+    case T::HorizontalAdjust:
+        return ichi_[1];
+    case T::TopMargin:
+        return ichi_[2];
+    case T::LeftMargin:
+        return ichi_[3];
+    case T::BaseFontSize:
+        return nullptr;
     }
     return nullptr;
 }
@@ -457,7 +463,8 @@ void SettingsPanel::resizeEvent(QResizeEvent *event)
     band_->setGeometry(0, 0, width(), bandHeight(this));
     commandOp4_->move(width() - commandOp4_->width() - designPixels(this, 13), designPixels(this, 10));
     // Centred horizontally, and vertically in the space below the title band.
-    frame_->move((width() - frame_->width()) / 2, (height() - bandHeight(this) - frame_->height()) / 2 + bandHeight(this));
+    frame_->move((width() - frame_->width()) / 2,
+                 (height() - bandHeight(this) - frame_->height()) / 2 + bandHeight(this));
 }
 
 void SettingsPanel::showEvent(QShowEvent *event)
@@ -481,8 +488,7 @@ void SettingsPanel::updateSheet()
 // ---------------------------------------------------------------------------------------------
 
 PanelSettingsControls::PanelSettingsControls(SettingsPanel &panel, Outside outside)
-    : panel_(panel)
-    , outside_(std::move(outside))
+    : panel_(panel), outside_(std::move(outside))
 {
 }
 

@@ -18,7 +18,7 @@ class QLineEdit;
 namespace platform {
 class Prompter;
 class ReleaseButton;
-}
+} // namespace platform
 
 namespace print::ui {
 
@@ -83,19 +83,19 @@ public:
 
     // Buttons CommandOp(3) and CommandOp(4); the main window sets their pictures.
     platform::ReleaseButton *commandOp(int index) const;
-    QWidget *frame() const { return frame_; }     // PictureLPO2
-    QLabel *titleBand() const { return band_; }   // LabelVVer_2
+    QWidget *frame() const { return frame_; }   // PictureLPO2
+    QLabel *titleBand() const { return band_; } // LabelVVer_2
     LabelSheetPicture *sheetPicture() const { return sheet_; }
 
     // Places the inner frame; by default the panel centres it itself on every resize.
     void placeFrame(const QPoint &topLeft);
 
 Q_SIGNALS:
-    void fontChosen(const QString &name);          // set the label font (LabelName2)
+    void fontChosen(const QString &name); // set the label font (LabelName2)
     void autoSaveOffChanged(bool off);
-    void importExportRequested();                  // CommandOp(3)
-    void backRequested();                          // CommandOp(4)
-    void shortcutToggled(int which, bool ticked);  // CheckSC(0) desktop, CheckSC(1) quick launch
+    void importExportRequested();                 // CommandOp(3)
+    void backRequested();                         // CommandOp(4)
+    void shortcutToggled(int which, bool ticked); // CheckSC(0) desktop, CheckSC(1) quick launch
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

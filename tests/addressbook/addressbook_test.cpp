@@ -20,8 +20,14 @@ using store::AddressRecord;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 AddressRecord makeRecord(const QString &name1, const QString &address1 = QString())
 {
@@ -33,8 +39,14 @@ AddressRecord makeRecord(const QString &name1, const QString &address1 = QString
 
 struct PictureCalls : picture::RecordPicture
 {
-    void show(const QString &path, int group) override { calls << QStringLiteral("show ") + path + QLatin1Char(' ') + QString::number(group); }
-    void save(const QString &path, int group) override { calls << QStringLiteral("save ") + path + QLatin1Char(' ') + QString::number(group); }
+    void show(const QString &path, int group) override
+    {
+        calls << QStringLiteral("show ") + path + QLatin1Char(' ') + QString::number(group);
+    }
+    void save(const QString &path, int group) override
+    {
+        calls << QStringLiteral("save ") + path + QLatin1Char(' ') + QString::number(group);
+    }
     void remove() override { calls << QStringLiteral("remove"); }
     void clear() override { calls << QStringLiteral("clear"); }
     QStringList calls;
@@ -46,7 +58,9 @@ protected:
     BookTest() : book(prompter, desktop)
     {
         book.setDataRoot(dir.root());
-        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); });
+        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) {
+            history << entry + QLatin1Char('@') + QString::number(group);
+        });
         QObject::connect(&book, &AddressBook::entryDeleted, [this](const QString &entry) { removed << entry; });
     }
     QString group(int n) const { return store::GroupFolderPath(dir.root(), n); }
@@ -74,7 +88,10 @@ protected:
 
 TEST(EditorRules, WheelFocusAndTexts)
 {
-    struct Wheel { int value, maximum, delta, expected; } wheels[] = {
+    struct Wheel
+    {
+        int value, maximum, delta, expected;
+    } wheels[] = {
         {0, 100, -120, 30}, {0, 12, -120, 12}, {0, 100, 120, 0}, {50, 100, 1, 20}, {90, 100, -5, 100}, {40, 100, 0, 40},
     };
     for (const Wheel &w : wheels)
@@ -196,7 +213,8 @@ TEST_F(BookTest, OpeningAnEntryLoadsItAndRecordsHistory)
     EXPECT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("山田太郎"))));
     EXPECT_FALSE(book.writeSuspended());
     EXPECT_EQ(history, QStringList{on(QStringLiteral("山田太郎")) + QStringLiteral("@0")});
-    EXPECT_EQ(picture.calls, QStringList{QStringLiteral("show ") + entryPath(on(QStringLiteral("山田太郎"))) + QStringLiteral(" 0")});
+    EXPECT_EQ(picture.calls,
+              QStringList{QStringLiteral("show ") + entryPath(on(QStringLiteral("山田太郎"))) + QStringLiteral(" 0")});
 
     // A file removed from outside: nothing changes.
     QFile::remove(entryPath(off(QStringLiteral("佐藤"))));
@@ -270,7 +288,8 @@ TEST_F(BookTest, AutoSaveAndTheDetachedState)
 
     // "保存" stores the new name (the shorter old name is no match for it) and leaves the old file.
     book.SaveEntry();
-    EXPECT_EQ(prompter.messageTexts(), (std::vector<QString>{on(QStringLiteral("山田花子")) + QStringLiteral("として登録します")}));
+    EXPECT_EQ(prompter.messageTexts(),
+              (std::vector<QString>{on(QStringLiteral("山田花子")) + QStringLiteral("として登録します")}));
     EXPECT_EQ(read(on(QStringLiteral("山田花子")))[store::Address1], QStringLiteral("福岡県"));
     EXPECT_EQ(read(yamada)[store::Address1], QStringLiteral("大阪府"));
 
@@ -292,9 +311,10 @@ TEST_F(BookTest, SaveEntryAnswerPaths)
     stored[store::Memo1] = QStringLiteral("古いメモ");
     store(on(QStringLiteral("山田")), stored);
     book.RefreshCounts();
-    const QString question = QStringLiteral("山田") + kCrLf + QStringLiteral("は既に登録されています。上書き保存しますか？") + kCrLf +
-                             QStringLiteral("--------------------") + kCrLf + on(QStringLiteral("山田")) + kCrLf + kCrLf +
-                             store::RecordSummary(stored);
+    const QString question = QStringLiteral("山田") + kCrLf +
+                             QStringLiteral("は既に登録されています。上書き保存しますか？") + kCrLf +
+                             QStringLiteral("--------------------") + kCrLf + on(QStringLiteral("山田")) + kCrLf +
+                             kCrLf + store::RecordSummary(stored);
 
     // A new entry of the same name: Yes, then merge Yes.
     book.clearEntry();
@@ -308,7 +328,8 @@ TEST_F(BookTest, SaveEntryAnswerPaths)
     EXPECT_EQ(prompter.calls()[0].icon, Prompter::Icon::Question);
     EXPECT_EQ(prompter.calls()[0].buttons, Prompter::Buttons::YesNo);
     EXPECT_EQ(prompter.calls()[0].title, kCaption);
-    EXPECT_EQ(prompter.calls()[1].text, QStringLiteral("データ合成しますか？") + kCrLf + QStringLiteral("(空白の項目を以前のデータから読み込む)"));
+    EXPECT_EQ(prompter.calls()[1].text, QStringLiteral("データ合成しますか？") + kCrLf +
+                                            QStringLiteral("(空白の項目を以前のデータから読み込む)"));
     EXPECT_EQ(prompter.calls()[2].text, on(QStringLiteral("山田")) + QStringLiteral("として登録します"));
     EXPECT_EQ(prompter.calls()[2].icon, Prompter::Icon::Information);
     AddressRecord merged = read(on(QStringLiteral("山田")));
@@ -479,7 +500,8 @@ TEST_F(BookTest, DeleteInTheSortedViewKeepsPicturesAndRecordsHistory)
     for (const QString &n : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
         store(on(n), makeRecord(n));
     book.RefreshCounts();
-    book.setSortedView(true, {on(QStringLiteral("C")), on(QStringLiteral("A")), on(QStringLiteral("B"))}, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+    book.setSortedView(true, {on(QStringLiteral("C")), on(QStringLiteral("A")), on(QStringLiteral("B"))},
+                       {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
     book.selectEntry(1);
     history.clear();
     prompter.answer(Prompter::Answer::Yes);
@@ -557,7 +579,8 @@ TEST_F(BookTest, SaveEntryAsksAboutAnEntryAddedSinceTheLastReRead)
     ASSERT_TRUE(book.fileG().isEmpty());
     prompter.answer(Prompter::Answer::No);
     book.SaveEntry();
-    EXPECT_TRUE(prompter.calls()[0].text.startsWith(QStringLiteral("山田") + kCrLf + QStringLiteral("は既に登録されています")));
+    EXPECT_TRUE(
+        prompter.calls()[0].text.startsWith(QStringLiteral("山田") + kCrLf + QStringLiteral("は既に登録されています")));
     EXPECT_EQ(read(on(QStringLiteral("山田")))[store::Address1], QStringLiteral("他の住所"));
     EXPECT_EQ(read(on(QStringLiteral("山田   1")))[store::Address1], QStringLiteral("新しい住所"));
 }
@@ -589,7 +612,8 @@ TEST_F(BookTest, TheTieFollowsItsOwnFileOnlyAndThePictureItsGroup)
     book.setField(store::Address1, QStringLiteral("札幌"));
     EXPECT_EQ(read(off(QStringLiteral("A")), 3)[store::Address1], QStringLiteral("札幌"));
     EXPECT_FALSE(QFileInfo::exists(entryPath(on(QStringLiteral("A")), 3)));
-    EXPECT_EQ(picture.calls, QStringList({QStringLiteral("save ") + entryPath(off(QStringLiteral("A")), 3) + QStringLiteral(" 3")}));
+    EXPECT_EQ(picture.calls,
+              QStringList({QStringLiteral("save ") + entryPath(off(QStringLiteral("A")), 3) + QStringLiteral(" 3")}));
 
     // Its own file replaced: untied, the texts stay, nothing more is written.
     book.recordFileReplaced(entryPath(off(QStringLiteral("A")), 3));

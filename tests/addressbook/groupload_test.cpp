@@ -44,13 +44,16 @@ TEST(GroupNames, DamagedFileWarnsOnceAndFillsPlaceholders)
 {
     testsupport::TempDir home;
     EnsureDataLayout(home.root());
-    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"), QStringList{QStringLiteral("5")} + names(0, 11, QStringLiteral("名")));
+    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"),
+                    QStringList{QStringLiteral("5")} + names(0, 11, QStringLiteral("名")));
     platform::testing::ScriptedPrompter prompter;
     const GroupList g = addressbook::LoadGroupNames(home.root(), prompter, kCaption);
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, platform::Prompter::Icon::Warning);
     EXPECT_EQ(prompter.last().title, kCaption);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("グループ名称の保存ファイルが破損している可能性があります\r\nグループ名称を再度設定し直して下さい"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral(
+                  "グループ名称の保存ファイルが破損している可能性があります\r\nグループ名称を再度設定し直して下さい"));
     EXPECT_EQ(g.names[11], QStringLiteral("名11"));
     EXPECT_EQ(g.names[12], QStringLiteral("ｸﾞﾙｰﾌﾟ *"));
     EXPECT_EQ(g.names[29], QStringLiteral("ｸﾞﾙｰﾌﾟ *"));

@@ -29,24 +29,24 @@ TEST(Layout, ASmallWindowScrollsTheEditorBody)
     const LayoutResult r = Relayout(window(150, 100));
     EXPECT_NEAR(r.titleBandWidth, 150, kTol);
     EXPECT_NEAR(r.searchBandWidth, 150, kTol);
-    EXPECT_NEAR(r.statusStripTop, 91.27, kTol);   // 100 - 495 twips
+    EXPECT_NEAR(r.statusStripTop, 91.27, kTol); // 100 - 495 twips
     ASSERT_TRUE(r.recordListHeight);
     EXPECT_NEAR(*r.recordListHeight, 57.40, kTol); // down to the strip
     ASSERT_TRUE(r.picture2Height);
-    EXPECT_NEAR(*r.picture2Height, 42.85, kTol);   // down to the bottom margin
+    EXPECT_NEAR(*r.picture2Height, 42.85, kTol); // down to the bottom margin
     EXPECT_FALSE(r.bodyFits);
     EXPECT_TRUE(r.scrollBarVisible);
     EXPECT_EQ(r.scrollValue, 0);
-    EXPECT_EQ(r.scrollMax, 129);                   // 172.0 - 42.85
+    EXPECT_EQ(r.scrollMax, 129); // 172.0 - 42.85
     EXPECT_EQ(r.scrollSmallStep, 5);
     EXPECT_EQ(r.scrollLargeStep, 10);
     EXPECT_NEAR(r.picture1Height, 172.0, kTol);
-    EXPECT_NEAR(r.dataRowTops[0], 107.95, kTol);   // design tops
+    EXPECT_NEAR(r.dataRowTops[0], 107.95, kTol); // design tops
     EXPECT_NEAR(r.dataRowTops[9], 165.10, kTol);
     EXPECT_NEAR(r.memo1Height, 27.78, kTol);
     EXPECT_NEAR(r.memo2Top, 78.32, kTol);
     ASSERT_TRUE(r.picture2Width);
-    EXPECT_NEAR(*r.picture2Width, 79.89, kTol);    // less margin and scroll bar
+    EXPECT_NEAR(*r.picture2Width, 79.89, kTol); // less margin and scroll bar
     EXPECT_NEAR(r.scrollBarLeft, 143.39, kTol);
     EXPECT_NEAR(r.scrollBarHeight, 42.85, kTol);
     ASSERT_TRUE(r.stretchedFieldWidth);

@@ -28,8 +28,14 @@ namespace {
 using WatchingPrompter = platform::testing::ScriptedPrompter;
 using WatchingDesktop = platform::testing::RecordingDesktop;
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 class ListActionsTest : public ::testing::Test
 {
@@ -88,13 +94,15 @@ TEST_F(ListActionsTest, ToggleInThePlainListSelectsTheEntryNowAtTheSamePosition)
     const listops::ToggleOutcome out = actions.toggleCheck();
     EXPECT_TRUE(out.renamed);
     EXPECT_TRUE(QFileInfo::exists(entryPath(off(QStringLiteral("上田")))));
-    EXPECT_EQ(book.fileG(), QStringList({on(QStringLiteral("井上")), off(QStringLiteral("上田")), off(QStringLiteral("江藤"))}));
+    EXPECT_EQ(book.fileG(),
+              QStringList({on(QStringLiteral("井上")), off(QStringLiteral("上田")), off(QStringLiteral("江藤"))}));
     EXPECT_EQ(book.labelInfo(), QStringLiteral("3件(■1件 □2件)"));
     // The same position, now holding the next checked entry, is selected and opened.
     EXPECT_EQ(book.selectedIndex(), 0);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("井上"));
     EXPECT_EQ(focus.count(), 1);
-    EXPECT_EQ(actions.history().lines(), QStringList({line(on(QStringLiteral("井上"))), line(on(QStringLiteral("上田")))}));
+    EXPECT_EQ(actions.history().lines(),
+              QStringList({line(on(QStringLiteral("井上"))), line(on(QStringLiteral("上田")))}));
 
     // Nothing selected: one warning with the caption, nothing renamed.
     book.selectEntry(-1);
@@ -119,11 +127,13 @@ TEST_F(ListActionsTest, ToggleInTheSortedViewChangesTheRowInPlace)
     storeEntry(off(QStringLiteral("上田")), QStringLiteral("b"));
     start();
     sortByAddress();
-    ASSERT_EQ(book.listNarabi(), QStringList({on(QStringLiteral("井上")), off(QStringLiteral("上田")), on(QStringLiteral("青木"))}));
+    ASSERT_EQ(book.listNarabi(),
+              QStringList({on(QStringLiteral("井上")), off(QStringLiteral("上田")), on(QStringLiteral("青木"))}));
     book.selectEntry(1);
 
     actions.toggleCheck();
-    EXPECT_EQ(book.listNarabi(), QStringList({on(QStringLiteral("井上")), on(QStringLiteral("上田")), on(QStringLiteral("青木"))}));
+    EXPECT_EQ(book.listNarabi(),
+              QStringList({on(QStringLiteral("井上")), on(QStringLiteral("上田")), on(QStringLiteral("青木"))}));
     EXPECT_EQ(book.listTmp().value(1).mid(listops::kRowNameStart), on(QStringLiteral("上田")));
     EXPECT_EQ(book.selectedIndex(), 1);
     EXPECT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("上田"))));
@@ -200,8 +210,8 @@ TEST_F(ListActionsTest, SortBuildClearsAndUntiesTheEditorAndFollowsGroupSwitchSa
     const QStringList historyBefore = actions.history().lines();
     QSignalSpy labels(&actions, &ListActions::sortLabelChanged);
 
-    actions.setSortItems({QStringLiteral("Index"), QStringLiteral("郵便番号"), QStringLiteral("住所"), QStringLiteral("電話"),
-                          QStringLiteral("メールアドレス"), QStringLiteral("会員番号")});
+    actions.setSortItems({QStringLiteral("Index"), QStringLiteral("郵便番号"), QStringLiteral("住所"),
+                          QStringLiteral("電話"), QStringLiteral("メールアドレス"), QStringLiteral("会員番号")});
     const listops::SortOutcome out = actions.buildSortedView({5, listops::KeyKind::Number}, QStringLiteral("会員番号"));
     EXPECT_EQ(out.labelText, QStringLiteral("並べ替え：会員番号(数値)"));
     EXPECT_EQ(actions.sortLabel(), out.labelText);
@@ -223,7 +233,8 @@ TEST_F(ListActionsTest, SortBuildClearsAndUntiesTheEditorAndFollowsGroupSwitchSa
     book.setField(store::Name1, QStringLiteral("大野"));
     book.setField(store::Data1, QStringLiteral("7"));
     book.SaveEntry();
-    EXPECT_EQ(book.listNarabi(), QStringList({on(QStringLiteral("江藤")), on(QStringLiteral("大野")), on(QStringLiteral("上田"))}));
+    EXPECT_EQ(book.listNarabi(),
+              QStringList({on(QStringLiteral("江藤")), on(QStringLiteral("大野")), on(QStringLiteral("上田"))}));
     EXPECT_EQ(book.selectedEntry(), on(QStringLiteral("大野")));
     EXPECT_EQ(actions.history().lines(), historyBefore);
 
@@ -258,7 +269,8 @@ TEST_F(ListActionsTest, HistoryRecordsOpenedEntriesOnlyWhenNotBusyAndOpensLines)
     EXPECT_EQ(actions.history().lines(), QStringList({line(on(QStringLiteral("青木")))}));
     EXPECT_EQ(changed.count(), 1);
     book.selectEntry(0);
-    EXPECT_EQ(actions.history().lines(), QStringList({line(on(QStringLiteral("井上")), 3), line(on(QStringLiteral("青木")))}));
+    EXPECT_EQ(actions.history().lines(),
+              QStringList({line(on(QStringLiteral("井上")), 3), line(on(QStringLiteral("青木")))}));
 
     // Choosing the older line goes back to its group and opens the entry, under its new mark.
     QFile::rename(entryPath(on(QStringLiteral("青木"))), entryPath(off(QStringLiteral("青木"))));
@@ -380,7 +392,8 @@ TEST_F(ListActionsTest, GroupRunsRefreshRenameAndHonorificChange)
 
     // Honorific change: the editor ends cleared, tied to the last entry, its boxes showing it.
     prompter.answer(Prompter::Answer::Yes);
-    const listops::HonorificChangeOutcome change = actions.changeHonorifics(2, QStringLiteral("殿"), listops::BulkOption::All);
+    const listops::HonorificChangeOutcome change =
+        actions.changeHonorifics(2, QStringLiteral("殿"), listops::BulkOption::All);
     EXPECT_TRUE(change.ran);
     EXPECT_EQ(store::ReadRecordFile(entryPath(on(QStringLiteral("青木")))).honorific2, QStringLiteral("殿"));
     EXPECT_EQ(book.field(store::Name1), QString());

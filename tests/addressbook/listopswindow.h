@@ -43,8 +43,14 @@ namespace listopswindow {
 using WatchingPrompter = platform::testing::ScriptedPrompter;
 using WatchingDesktop = platform::testing::RecordingDesktop;
 
-inline QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-inline QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+inline QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+inline QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 inline void typeText(QWidget *w, const QString &text)
 {

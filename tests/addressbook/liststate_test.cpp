@@ -20,10 +20,13 @@ using listops::SortChoice;
 
 namespace {
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
 
-const QStringList kItems = {QStringLiteral("Index"), QStringLiteral("郵便番号"), QStringLiteral("住所"),
-                            QStringLiteral("電話"), QStringLiteral("メールアドレス"), QStringLiteral("会員番号")};
+const QStringList kItems = {QStringLiteral("Index"), QStringLiteral("郵便番号"),       QStringLiteral("住所"),
+                            QStringLiteral("電話"),  QStringLiteral("メールアドレス"), QStringLiteral("会員番号")};
 
 // The sort panel as far as the list state asks it.
 struct PanelChoice : SortChoiceSource
@@ -72,7 +75,8 @@ TEST_F(ListStateTest, TheViewAndItsChoiceAreHeldOnceAndNamedAsTheListNamesThem)
     QSignalSpy changed(&book, &AddressBook::sortedViewChanged);
 
     // The caption is the item as ComboNarabi names it now, not as the run named it.
-    book.showSortedView(sorted({5, KeyKind::Number}, QStringLiteral("old name"), {QStringLiteral("b"), QStringLiteral("a")}));
+    book.showSortedView(
+        sorted({5, KeyKind::Number}, QStringLiteral("old name"), {QStringLiteral("b"), QStringLiteral("a")}));
     ASSERT_TRUE(state.sortedOn());
     EXPECT_EQ(state.itemText(), QStringLiteral("会員番号"));
     EXPECT_EQ(state.label(), QStringLiteral("並べ替え：会員番号(数値)"));
@@ -106,7 +110,15 @@ TEST_F(ListStateTest, ARebuildTakesTheChoiceShownNowAndWithoutASourceItsOwn)
     EXPECT_FALSE(state.forRebuild().has_value()); // the plain list is not rebuilt
 
     book.showSortedView(sorted({2, KeyKind::Text}, QStringLiteral("住所"), {QStringLiteral("a")}));
-    struct Case { const char *what; bool withSource; SortChoice shown; int item; KeyKind kind; QString itemText; };
+    struct Case
+    {
+        const char *what;
+        bool withSource;
+        SortChoice shown;
+        int item;
+        KeyKind kind;
+        QString itemText;
+    };
     const Case cases[] = {
         {"no source: the view's own", false, {}, 2, KeyKind::Text, QStringLiteral("住所")},
         {"the panel's item and kind", true, {5, KeyKind::Number}, 5, KeyKind::Number, QStringLiteral("会員番号")},

@@ -8,8 +8,8 @@
 #include "store/groupnames.h"
 #include "store/record.h"
 #include "store/recordnames.h"
-#include "tests/support/pdftext.h"
 #include "tests/addressbook/printcommandfixture.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -66,8 +66,8 @@ TEST_F(PostcardCommandTest, MarkedEntriesOnePageEachOnThePaperOfEveryForm)
         const print::PostcardFormSpec &spec = print::postcardFormSpec(print::PostcardForm(f));
         SCOPED_TRACE(spec.key);
         const QString pdf = dir.path(QString::fromLatin1(spec.key) + QStringLiteral(".pdf"));
-        ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("postcards"), QStringLiteral("2"), QStringLiteral("--form"),
-                       QString::fromLatin1(spec.key), QStringLiteral("--pdf"), pdf}),
+        ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("postcards"), QStringLiteral("2"),
+                       QStringLiteral("--form"), QString::fromLatin1(spec.key), QStringLiteral("--pdf"), pdf}),
                   PrintDone)
             << err.toStdString();
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
@@ -123,10 +123,11 @@ TEST_F(PostcardCommandTest, NamedEntriesAndTheSenderInItsArea)
     const QString senderGroup = groups.groups.names.value(5);
     ASSERT_FALSE(senderGroup.isEmpty());
     const QString pdf = dir.path(QStringLiteral("one.pdf"));
-    ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("postcard"), QStringLiteral("2"), QStringLiteral("□  井上　二郎"),
-                   QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--sender"),
-                   senderGroup + QStringLiteral("/鷹野　潤"), QStringLiteral("--pdf"), pdf}),
-              PrintDone)
+    ASSERT_EQ(
+        run({QStringLiteral("print"), QStringLiteral("postcard"), QStringLiteral("2"), QStringLiteral("□  井上　二郎"),
+             QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--sender"),
+             senderGroup + QStringLiteral("/鷹野　潤"), QStringLiteral("--pdf"), pdf}),
+        PrintDone)
         << err.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
     const QVector<PdfWord> words = testsupport::pdfWords(pdf);
@@ -157,27 +158,40 @@ TEST_F(PostcardCommandTest, ErrorsEndWithTheStatusesOfTheOtherCommands)
     const QString pdfOpt = QStringLiteral("--pdf");
     const std::vector<Case> cases = {
         {{p, cards, QStringLiteral("2"), pdfOpt, pdf}, PrintBadArguments, QStringLiteral("--form を指定してください")},
-        {{p, cards, QStringLiteral("2"), form, QStringLiteral("a4"), pdfOpt, pdf}, PrintBadArguments,
+        {{p, cards, QStringLiteral("2"), form, QStringLiteral("a4"), pdfOpt, pdf},
+         PrintBadArguments,
          QStringLiteral("用紙 a4 はありません")},
-        {{p, cards, QStringLiteral("2"), form, hagaki}, PrintBadArguments,
+        {{p, cards, QStringLiteral("2"), form, hagaki},
+         PrintBadArguments,
          QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい")},
         {{p, cards, QStringLiteral("2"), form, hagaki, pdfOpt, pdf, QStringLiteral("--printer"), QStringLiteral("q")},
-         PrintBadArguments, QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい")},
-        {{p, card, QStringLiteral("2"), form, hagaki, pdfOpt, pdf}, PrintBadArguments,
+         PrintBadArguments,
+         QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい")},
+        {{p, card, QStringLiteral("2"), form, hagaki, pdfOpt, pdf},
+         PrintBadArguments,
          QStringLiteral("氏名を指定してください")},
-        {{p, cards, QStringLiteral("60"), form, hagaki, pdfOpt, pdf}, PrintUnknownData,
+        {{p, cards, QStringLiteral("60"), form, hagaki, pdfOpt, pdf},
+         PrintUnknownData,
          QStringLiteral("グループが見つかりません: 60")},
-        {{p, cards, QStringLiteral("どこにもない"), form, hagaki, pdfOpt, pdf}, PrintUnknownData,
+        {{p, cards, QStringLiteral("どこにもない"), form, hagaki, pdfOpt, pdf},
+         PrintUnknownData,
          QStringLiteral("グループが見つかりません: どこにもない")},
-        {{p, card, QStringLiteral("2"), QStringLiteral("青木　一郎"), QStringLiteral("いない"), form, hagaki, pdfOpt, pdf},
-         PrintUnknownData, QStringLiteral("データが見つかりません: いない")},
-        {{p, cards, QStringLiteral("2"), form, hagaki, QStringLiteral("--sender"), QStringLiteral("5/いない"), pdfOpt, pdf},
-         PrintUnknownData, QStringLiteral("差出人のデータが見つかりません: 5/いない")},
-        {{p, cards, QStringLiteral("5"), form, hagaki, pdfOpt, pdf}, PrintFailed,
+        {{p, card, QStringLiteral("2"), QStringLiteral("青木　一郎"), QStringLiteral("いない"), form, hagaki, pdfOpt,
+          pdf},
+         PrintUnknownData,
+         QStringLiteral("データが見つかりません: いない")},
+        {{p, cards, QStringLiteral("2"), form, hagaki, QStringLiteral("--sender"), QStringLiteral("5/いない"), pdfOpt,
+          pdf},
+         PrintUnknownData,
+         QStringLiteral("差出人のデータが見つかりません: 5/いない")},
+        {{p, cards, QStringLiteral("5"), form, hagaki, pdfOpt, pdf},
+         PrintFailed,
          QStringLiteral("チェックON（■）のデータがありません")},
         {{p, cards, QStringLiteral("2"), form, hagaki, QStringLiteral("--printer"), QStringLiteral("no-such-queue")},
-         PrintFailed, QStringLiteral("プリンタ「no-such-queue」が見つかりません。")},
-        {{p, cards, QStringLiteral("2"), form, hagaki, pdfOpt, dir.path(QStringLiteral("no/folder/x.pdf"))}, PrintFailed,
+         PrintFailed,
+         QStringLiteral("プリンタ「no-such-queue」が見つかりません。")},
+        {{p, cards, QStringLiteral("2"), form, hagaki, pdfOpt, dir.path(QStringLiteral("no/folder/x.pdf"))},
+         PrintFailed,
          QStringLiteral("に書き込めません。")},
     };
     for (const Case &c : cases) {
@@ -191,8 +205,8 @@ TEST_F(PostcardCommandTest, ErrorsEndWithTheStatusesOfTheOtherCommands)
 TEST_F(PostcardCommandTest, HelpNamesThePostcardCommandsAndForms)
 {
     ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("--help")}), PrintDone);
-    for (const char *word : {"postcards", "postcard", "--form", "--sender", "hagaki", "naga3", "naga4", "kaku2",
-                             "younaga3"})
+    for (const char *word :
+         {"postcards", "postcard", "--form", "--sender", "hagaki", "naga3", "naga4", "kaku2", "younaga3"})
         EXPECT_TRUE(out.contains(QLatin1String(word))) << word;
 }
 

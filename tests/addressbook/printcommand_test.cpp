@@ -5,8 +5,8 @@
 #include "store/datafolder.h"
 #include "store/record.h"
 #include "store/recordnames.h"
-#include "tests/support/pdftext.h"
 #include "tests/addressbook/printcommandfixture.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -26,7 +26,8 @@ protected:
     PrintCommandTest()
     {
         for (int i = 0; i < 14; ++i)
-            add(i % 7 == 6 ? QStringLiteral("□") : QStringLiteral("■"), QStringLiteral("氏名%1").arg(i, 2, 10, QLatin1Char('0')));
+            add(i % 7 == 6 ? QStringLiteral("□") : QStringLiteral("■"),
+                QStringLiteral("氏名%1").arg(i, 2, 10, QLatin1Char('0')));
     }
     void add(const QString &mark, const QString &name)
     {
@@ -85,7 +86,8 @@ TEST_F(PrintCommandTest, OneLabelAtAPositionWithTheSettingsOfTheSettingsFile)
     settings.columns = QStringLiteral("3");
     ASSERT_TRUE(print::writeSettingsFile(print::SettingsFilePath(places.exchangeFolder), settings).ok());
     ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("label"), QStringLiteral("2"), QStringLiteral("■氏名05"),
-                   QStringLiteral("--position"), QStringLiteral("2"), QStringLiteral("--pdf"), pdf(QStringLiteral("one.pdf"))}),
+                   QStringLiteral("--position"), QStringLiteral("2"), QStringLiteral("--pdf"),
+                   pdf(QStringLiteral("one.pdf"))}),
               0)
         << err.toStdString();
     const auto words = pdfWords(pdf(QStringLiteral("one.pdf")));
@@ -117,30 +119,43 @@ TEST_F(PrintCommandTest, ListAndSheetOnA4)
 
 TEST_F(PrintCommandTest, ErrorsSayWhatIsWrongInJapaneseWithTheirStatus)
 {
-    struct Case { QStringList args; int status; QString message; };
+    struct Case
+    {
+        QStringList args;
+        int status;
+        QString message;
+    };
     const QString out = pdf(QStringLiteral("x.pdf"));
     const std::vector<Case> cases = {
         {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("60"), QStringLiteral("--pdf"), out},
-         PrintUnknownData, QStringLiteral("グループが見つかりません: 60")},
+         PrintUnknownData,
+         QStringLiteral("グループが見つかりません: 60")},
         {{QStringLiteral("print"), QStringLiteral("sheet"), QStringLiteral("2"), QStringLiteral("■いない"),
           QStringLiteral("--pdf"), out},
-         PrintUnknownData, QStringLiteral("データが見つかりません: ■いない")},
+         PrintUnknownData,
+         QStringLiteral("データが見つかりません: ■いない")},
         {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("2"), QStringLiteral("--pdf"),
           pdf(QStringLiteral("no/folder/x.pdf"))},
-         PrintFailed, QStringLiteral("に書き込めません。")},
+         PrintFailed,
+         QStringLiteral("に書き込めません。")},
         {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("2"), QStringLiteral("--printer"),
           QStringLiteral("no-such-queue")},
-         PrintFailed, QStringLiteral("プリンタ「no-such-queue」が見つかりません。")},
-        {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("2")}, PrintBadArguments,
+         PrintFailed,
+         QStringLiteral("プリンタ「no-such-queue」が見つかりません。")},
+        {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("2")},
+         PrintBadArguments,
          QStringLiteral("--pdf か --printer のどちらか一方を指定して下さい")},
         {{QStringLiteral("print"), QStringLiteral("label"), QStringLiteral("2"), QStringLiteral("■氏名01"),
           QStringLiteral("--pdf"), out},
-         PrintBadArguments, QStringLiteral("--position を指定して下さい")},
-        {{QStringLiteral("print"), QStringLiteral("envelopes"), QStringLiteral("2")}, PrintBadArguments,
+         PrintBadArguments,
+         QStringLiteral("--position を指定して下さい")},
+        {{QStringLiteral("print"), QStringLiteral("envelopes"), QStringLiteral("2")},
+         PrintBadArguments,
          QStringLiteral("不明なコマンドです: envelopes")},
         {{QStringLiteral("print"), QStringLiteral("labels"), QStringLiteral("2"), QStringLiteral("--start"),
           QStringLiteral("13"), QStringLiteral("--pdf"), out},
-         PrintBadArguments, QStringLiteral("開始位置は1から12までの数で指定して下さい")},
+         PrintBadArguments,
+         QStringLiteral("開始位置は1から12までの数で指定して下さい")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -153,8 +168,8 @@ TEST_F(PrintCommandTest, ErrorsSayWhatIsWrongInJapaneseWithTheirStatus)
 TEST_F(PrintCommandTest, HelpNamesEveryCommandAndItsOptions)
 {
     ASSERT_EQ(run({QStringLiteral("print"), QStringLiteral("--help")}), 0);
-    for (const char *word : {"labels", "label", "list", "sheet", "--start", "--position", "--pdf", "--printer",
-                             "--data-root"})
+    for (const char *word :
+         {"labels", "label", "list", "sheet", "--start", "--position", "--pdf", "--printer", "--data-root"})
         EXPECT_TRUE(out.contains(QLatin1String(word))) << word;
     EXPECT_TRUE(err.isEmpty());
 }

@@ -230,10 +230,8 @@ TEST_F(EditorTieTest, MarkRunsThatRenameTheOpenEntryTakeTheEditorAlong)
              click(QStringLiteral("CommandSearchCheck"));
          },
          false},
-        {"check all", false, [this] { trigger(window->checkMenu(), QStringLiteral("mCheck_1")); },
-         true},
-        {"invert", true, [this] { trigger(window->checkMenu(), QStringLiteral("mCheck_2")); },
-         true},
+        {"check all", false, [this] { trigger(window->checkMenu(), QStringLiteral("mCheck_1")); }, true},
+        {"invert", true, [this] { trigger(window->checkMenu(), QStringLiteral("mCheck_2")); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -119,8 +119,8 @@ TEST_F(ListOpsWindowTest, GroupMenuComesFromButton23AndTheRightButtonOverEitherL
     release(QStringLiteral("CommandOp_23"));
     EXPECT_FALSE(panelShown(2));
     EXPECT_TRUE(menu->isVisible());
-    for (const QString &item : {QStringLiteral("mGroA_1"), QStringLiteral("mGroA_2"), QStringLiteral("mGro_0"),
-                                QStringLiteral("mGro_3")})
+    for (const QString &item :
+         {QStringLiteral("mGroA_1"), QStringLiteral("mGroA_2"), QStringLiteral("mGro_0"), QStringLiteral("mGro_3")})
         EXPECT_TRUE(menu->findChild<QAction *>(item)->isEnabled()) << item.toStdString();
     menu->hide();
 
@@ -359,7 +359,8 @@ TEST_F(ListOpsWindowTest, SortStateAndHonorificListSurviveTheNextStart)
     EXPECT_EQ(book2.listNarabi(), QStringList({off(QStringLiteral("井上")), on(QStringLiteral("上田"))}));
     EXPECT_EQ(window2.findChild<QLabel *>(QStringLiteral("LabelNarabi"))->text(), QStringLiteral("並べ替え：住所"));
     EXPECT_TRUE(window2.findChild<QRadioButton *>(QStringLiteral("OptionNarabi_1"))->isChecked());
-    EXPECT_EQ(actions2.history().top(), listops::HistoryEntry(on(QStringLiteral("上田")), 0, book2.groups().names.value(0)));
+    EXPECT_EQ(actions2.history().top(),
+              listops::HistoryEntry(on(QStringLiteral("上田")), 0, book2.groups().names.value(0)));
     EXPECT_EQ(book2.field(store::Name1), QString());
     EXPECT_EQ(window2.honorificBox(1)->count(), 5);
     EXPECT_EQ(window2.honorificBox(1)->itemText(4), QStringLiteral("先生"));

@@ -99,9 +99,11 @@ TEST_F(MailButtonTest, MailToTheEntryInTheEditorUsesTheFieldAsShown)
     qzput.setPermissions(qzput.permissions() | QFile::ExeOwner);
     prompter.answer(Prompter::Answer::Yes);
     release("CommandOp_21");
-    EXPECT_EQ(desktop.started, (std::vector<QString>{dir.path(QStringLiteral("program/qzput")) + QStringLiteral(" vapp5")}));
+    EXPECT_EQ(desktop.started,
+              (std::vector<QString>{dir.path(QStringLiteral("program/qzput")) + QStringLiteral(" vapp5")}));
     const QByteArray file = dir.readBytes(QStringLiteral("exchange/qzput.sys"));
-    EXPECT_TRUE(file.startsWith(testsupport::cp932(QStringLiteral("\r\n\r\n\r\n\r\nあおき  青木一郎\r\n\r\n\r\n\r\nnew?cc=x@y.jp\r\n"))));
+    EXPECT_TRUE(file.startsWith(
+        testsupport::cp932(QStringLiteral("\r\n\r\n\r\n\r\nあおき  青木一郎\r\n\r\n\r\n\r\nnew?cc=x@y.jp\r\n"))));
     EXPECT_TRUE(file.endsWith(QByteArray("\r\n").repeated(11)));
 }
 

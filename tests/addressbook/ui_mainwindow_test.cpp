@@ -29,7 +29,10 @@ using platform::Prompter;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
 
 // Japanese text cannot go through keyClicks: one key event per character.
 void typeText(QWidget *w, const QString &text)
@@ -44,7 +47,9 @@ protected:
     WindowTest() : book(prompter, desktop)
     {
         book.setDataRoot(dir.root());
-        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) { history << entry + QLatin1Char('@') + QString::number(group); });
+        QObject::connect(&book, &AddressBook::entryOpened, [this](const QString &entry, int group) {
+            history << entry + QLatin1Char('@') + QString::number(group);
+        });
     }
     void open()
     {
@@ -55,7 +60,10 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    QString entryPath(const QString &entry) const { return store::GroupFolderPath(dir.root(), 0) + QLatin1Char('/') + entry; }
+    QString entryPath(const QString &entry) const
+    {
+        return store::GroupFolderPath(dir.root(), 0) + QLatin1Char('/') + entry;
+    }
     void storeEntry(const QString &name, const QString &address)
     {
         store::EnsureDataLayout(dir.root());
@@ -106,14 +114,16 @@ TEST_F(WindowTest, StartUpShowsTheWindowAsDesigned)
     EXPECT_EQ(child<QComboBox>(QStringLiteral("ComboKEISYOU_0"))->count(), 4);
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1_20"))->maxLength(), 1);
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label1_22"))->text(), QStringLiteral("データ10"));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("Label1_13"))->toolTip(), QStringLiteral("ダブルクリックすると、この項目名称を変更できます"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label1_13"))->toolTip(),
+              QStringLiteral("ダブルクリックすると、この項目名称を変更できます"));
     EXPECT_FALSE(child(QStringLiteral("ListNarabi"))->isVisible());
     for (int i = 0; i < store::RecordFieldCount; ++i)
         child(QStringLiteral("Text1_") + QString::number(i));
-    for (const char *name : {"Label2", "TextKensaku", "CheckAllGro", "CommandOp_15", "ComboRireki", "CommandOp_23",
-                             "PictureGSubMenu_0", "LabelNarabi", "PictureUser", "Picture1", "Picture2", "VScroll1",
-                             "CommandOp_8", "CommandOp_9", "CommandOp_10", "CommandOp_20", "CommandOp_21",
-                             "CommandOp_22", "CommandOp_25", "CommandOp_26", "ComboFont"})
+    for (const char *name : {"Label2",       "TextKensaku",       "CheckAllGro",  "CommandOp_15", "ComboRireki",
+                             "CommandOp_23", "PictureGSubMenu_0", "LabelNarabi",  "PictureUser",  "Picture1",
+                             "Picture2",     "VScroll1",          "CommandOp_8",  "CommandOp_9",  "CommandOp_10",
+                             "CommandOp_20", "CommandOp_21",      "CommandOp_22", "CommandOp_25", "CommandOp_26",
+                             "ComboFont"})
         child(QString::fromLatin1(name));
     // Design places at this screen's scale.
     EXPECT_EQ(child(QStringLiteral("ComboG"))->geometry(),
@@ -186,11 +196,12 @@ TEST_F(WindowTest, SaveANewEntryThroughTheButtons)
     typeText(phone, QStringLiteral("06-1111-2222"));
     EXPECT_TRUE(book.currentRecordPath().isEmpty());
 
-    prompter.answer(Prompter::Answer::Yes); // overwrite 山田
-    prompter.answer(Prompter::Answer::Yes); // merge
+    prompter.answer(Prompter::Answer::Yes);                   // overwrite 山田
+    prompter.answer(Prompter::Answer::Yes);                   // merge
     release(QStringLiteral("CommandOp_10"), Qt::RightButton); // any mouse button saves
     ASSERT_EQ(prompter.calls().size(), 3u);
-    EXPECT_TRUE(prompter.calls()[0].text.startsWith(QStringLiteral("山田") + kCrLf + QStringLiteral("は既に登録されています。上書き保存しますか？")));
+    EXPECT_TRUE(prompter.calls()[0].text.startsWith(QStringLiteral("山田") + kCrLf +
+                                                    QStringLiteral("は既に登録されています。上書き保存しますか？")));
     EXPECT_EQ(prompter.calls()[2].text, on(QStringLiteral("山田")) + QStringLiteral("として登録します"));
     const store::AddressRecord saved = store::ReadRecordFile(entryPath(on(QStringLiteral("山田"))));
     EXPECT_EQ(saved[store::Phone1], QStringLiteral("06-1111-2222"));
@@ -224,7 +235,8 @@ TEST_F(WindowTest, MemoButtonsGroupSwitchAndListMouse)
     typeText(memo1, QStringLiteral("二行"));
     release(QStringLiteral("CommandOp_26"));
     EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("Text1_22"))->toPlainText(), QStringLiteral("メモ\n二行"));
-    EXPECT_EQ(store::ReadRecordFile(entryPath(on(QStringLiteral("山田"))))[store::Memo2], QStringLiteral("メモ\r\n二行"));
+    EXPECT_EQ(store::ReadRecordFile(entryPath(on(QStringLiteral("山田"))))[store::Memo2],
+              QStringLiteral("メモ\r\n二行"));
     release(QStringLiteral("CommandOp_25"));
     EXPECT_EQ(book.field(store::Memo2), QStringLiteral("メモ\r\n二行\r\n\r\nメモ\r\n二行"));
 

@@ -100,7 +100,11 @@ protected:
 
 TEST_F(PostalButtonTest, LeftButtonFillsTheAddressOfTheCodeAndLeavesTheCaretAtItsEnd)
 {
-    const struct { const char16_t *typed; const char16_t *address; } rows[] = {
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *address;
+    } rows[] = {
         {u"〒100-0001", u"東京都千代田区千代田"},
         {u"１００－０００５", u"東京都千代田区丸の内"},
         {u"1000013", u"東京都千代田区霞が関"},

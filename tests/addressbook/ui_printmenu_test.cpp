@@ -1,10 +1,9 @@
 // The print menu on the real window: its items, and the two the address book prints itself,
 // through their questions, the printer dialog and the recording printer.
-#include "tests/addressbook/printmenufixture.h"
 #include "addressbook/addressbook.h"
 #include "addressbook/ui/mainwindow.h"
-#include "addressbook/ui/postalwiring.h"
 #include "addressbook/ui/postalsearchpanel.h"
+#include "addressbook/ui/postalwiring.h"
 #include "addressbook/ui/printwiring.h"
 #include "platform/testing/recordingdesktop.h"
 #include "platform/testing/scriptedprompter.h"
@@ -12,6 +11,7 @@
 #include "print/ui/formprt.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
+#include "tests/addressbook/printmenufixture.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -36,15 +36,19 @@ TEST_F(PrintMenuTest, EveryItemWithItsHeadingImageLabelAndTip)
     EXPECT_EQ(headings, (QStringList{QStringLiteral("●宛名書き　印刷"), QStringLiteral("●データ（一覧）　印刷"),
                                      QStringLiteral("●納品書　印刷"), QStringLiteral("●郵便振替用紙　印刷"),
                                      QStringLiteral("●送り状　印刷")}));
-    struct Row { int i; const char16_t *label; const char16_t *tip; };
-    for (const Row &r : {Row{17, u"各種はがき・封筒への宛名書き", u"Merovan"}, Row{18, u"宛名ラベル・タックシール", u""},
-                         Row{5, u"ワープロの文頭へデータ挿入", u"Quilmet"}, Row{19, u"A4紙へデータ　印刷", u""},
-                         Row{16, u"A4紙へ納品書　印刷", u"Brisova"}, Row{0, u"通常払込み（青・赤）", u"Pardeen"},
-                         Row{11, u"電信払込み・電信振替（青・赤）", u"Pardeen"},
-                         Row{12, u"ゆうパック送り状【普通連票】", u"Holmira"},
-                         Row{13, u"ゆうパック送り状【代引連票】", u"Holmira"},
-                         Row{14, u"ゆうパック送り状【着払連票】", u"Holmira"},
-                         Row{15, u"クロネコ送り状（普通・クール・コレクト）", u"Zentaru"}}) {
+    struct Row
+    {
+        int i;
+        const char16_t *label;
+        const char16_t *tip;
+    };
+    for (const Row &r :
+         {Row{17, u"各種はがき・封筒への宛名書き", u"Merovan"}, Row{18, u"宛名ラベル・タックシール", u""},
+          Row{5, u"ワープロの文頭へデータ挿入", u"Quilmet"}, Row{19, u"A4紙へデータ　印刷", u""},
+          Row{16, u"A4紙へ納品書　印刷", u"Brisova"}, Row{0, u"通常払込み（青・赤）", u"Pardeen"},
+          Row{11, u"電信払込み・電信振替（青・赤）", u"Pardeen"}, Row{12, u"ゆうパック送り状【普通連票】", u"Holmira"},
+          Row{13, u"ゆうパック送り状【代引連票】", u"Holmira"}, Row{14, u"ゆうパック送り状【着払連票】", u"Holmira"},
+          Row{15, u"クロネコ送り状（普通・クール・コレクト）", u"Zentaru"}}) {
         SCOPED_TRACE(r.i);
         QWidget *image = frame->findChild<QWidget *>(QStringLiteral("CommandVApp_") + QString::number(r.i));
         QLabel *label = frame->findChild<QLabel *>(QStringLiteral("LabelVApp_") + QString::number(r.i));
@@ -215,7 +219,8 @@ TEST_F(PostalButtonHandOffTest, WithTheSearchProgramTheButtonStartsItAndOnlyIt)
 // A modifier key held: PostalCode and Address1 from snpC.sys, with or without the program.
 void PostalButtonHandOffTest::expectReadBack()
 {
-    dir.writeLines(QStringLiteral("exchange/snpC.sys"), {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")});
+    dir.writeLines(QStringLiteral("exchange/snpC.sys"),
+                   {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田")});
     releasePostal(Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(book.field(store::PostalCode), QStringLiteral("530-0001"));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田"));

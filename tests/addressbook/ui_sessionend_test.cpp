@@ -37,7 +37,13 @@ using testsupport::inChildProcess;
 
 TEST(SessionEnd, ASecondSignalDuringTheCloseEndsAtOnce)
 {
-    struct Case { const char *why; int first; int second; int expected; } cases[] = {
+    struct Case
+    {
+        const char *why;
+        int first;
+        int second;
+        int expected;
+    } cases[] = {
         {"SIGTERM twice", SIGTERM, SIGTERM, 128 + SIGTERM},
         {"SIGHUP then SIGTERM", SIGHUP, SIGTERM, 128 + SIGTERM},
         {"SIGTERM then SIGHUP", SIGTERM, SIGHUP, 128 + SIGHUP},

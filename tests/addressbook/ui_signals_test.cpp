@@ -143,13 +143,12 @@ TEST_F(SignalsWindowTest, ShiftF12ShowsTheHandedEntryDetachedByKeyAndBySignal)
     open();
     book.selectEntry(0);
     ASSERT_EQ(book.currentRecordPath(), entryPath(on(QStringLiteral("上田"))));
-    const QByteArray before =
-        dir.readBytes(QStringLiteral("data/Tiv_Data/Gro0/") + on(QStringLiteral("上田")));
+    const QByteArray before = dir.readBytes(QStringLiteral("data/Tiv_Data/Gro0/") + on(QStringLiteral("上田")));
     window->showPrintMenu();
 
     // The real keys, pressed in a field of the editor.
-    handedEntry(QStringLiteral("梅田花子"), {QStringLiteral("二行目"), QStringLiteral("[TextEnd]"),
-                                             QStringLiteral("御中"), QStringLiteral("-")});
+    handedEntry(QStringLiteral("梅田花子"),
+                {QStringLiteral("二行目"), QStringLiteral("[TextEnd]"), QStringLiteral("御中"), QStringLiteral("-")});
     QTest::keyClick(window->fieldWidget(store::Phone1), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("梅田花子"));
     EXPECT_EQ(book.field(store::Address1), QStringLiteral("大阪府大阪市北区梅田1,2"));
@@ -182,8 +181,7 @@ TEST_F(SignalsWindowTest, ShiftF12ShowsTheHandedEntryDetachedByKeyAndBySignal)
     EXPECT_TRUE(book.writeSuspended());
 
     // Texts outside the table or without "_" change nothing.
-    for (const QString &text :
-         {QStringLiteral("123"), QString(), QStringLiteral("123_0"), QStringLiteral("SEND")})
+    for (const QString &text : {QStringLiteral("123"), QString(), QStringLiteral("123_0"), QStringLiteral("SEND")})
         wiring->receiveSignal(text);
     EXPECT_EQ(book.field(store::Name1), QStringLiteral("上田"));
     EXPECT_TRUE(prompter.calls().empty());
@@ -211,8 +209,7 @@ TEST_F(SignalsWindowTest, ASignalOverTheSocketRunsBeforeTheSenderGoesOn)
     open();
     ASSERT_TRUE(wiring->listening());
     handedEntry(QStringLiteral("中之島"));
-    auto sent =
-        std::async(std::launch::async, [] { return platform::sendWindowSignal(kCaption, "123_1", 5000); });
+    auto sent = std::async(std::launch::async, [] { return platform::sendWindowSignal(kCaption, "123_1", 5000); });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_EQ(sent.get(), platform::SignalResult::Handled);
@@ -287,8 +284,7 @@ TEST_F(SignalsWindowTest, CalendarPanelAndTheSendToBothCalendars)
     QTest::keyClick(window->fileList(), Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(calendarShown());
     EXPECT_EQ(wiring->secondCalendarTitle(), second);
-    EXPECT_EQ(window->calendarPanel()->geometry(),
-              QRect(0, 0, window->width(), child(QStringLiteral("Label2"))->y()));
+    EXPECT_EQ(window->calendarPanel()->geometry(), QRect(0, 0, window->width(), child(QStringLiteral("Label2"))->y()));
 
     // An entry chosen in the list goes to the top of the history; the right button sends and
     // keeps the panel.
@@ -390,12 +386,10 @@ TEST_F(SignalsWindowTest, LinkButtonsAndShortcutBoxes)
     EXPECT_TRUE(desktop.started.empty());
     install(QStringLiteral("kolvo"));
     release(QStringLiteral("CommandOp_3"));
-    EXPECT_EQ(desktop.started,
-              std::vector<QString>{dir.path(QStringLiteral("programs/kolvo")) + QLatin1Char(' ')});
+    EXPECT_EQ(desktop.started, std::vector<QString>{dir.path(QStringLiteral("programs/kolvo")) + QLatin1Char(' ')});
 
     // The shortcut boxes write and remove desktop entries while the shortcut tool is missing.
-    const links::ShortcutFolders folders{dir.path(QStringLiteral("apps")),
-                                         dir.path(QStringLiteral("Desktop"))};
+    const links::ShortcutFolders folders{dir.path(QStringLiteral("apps")), dir.path(QStringLiteral("Desktop"))};
     wiring->setShortcutFolders([folders] { return folders; });
     auto *box = child<QCheckBox>(QStringLiteral("CheckSC_0"));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));

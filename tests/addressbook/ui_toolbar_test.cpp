@@ -65,10 +65,7 @@ protected:
         book.setExchangeFolder(dir.path(QStringLiteral("exchange")));
         QDir().mkpath(book.exchangeFolder());
     }
-    void create()
-    {
-        window = std::make_unique<MainWindow>(book);
-    }
+    void create() { window = std::make_unique<MainWindow>(book); }
     void open(const QStringList &arguments = {})
     {
         if (!window)
@@ -133,24 +130,33 @@ protected:
 TEST_F(ToolbarTest, EveryButtonStandsAtItsPlaceWithItsTooltipAndPicture)
 {
     open();
-    struct Expected { int index; int left; const char16_t *tip; };
+    struct Expected
+    {
+        int index;
+        int left;
+        const char16_t *tip;
+    };
     const Expected band[] = {
-        {50, 0, u"チェックメニュー"}, {20, 720, u"削除"}, {16, 1440, u"並べ替え"}, {12, 2160, u"メール一斉送信"},
-        {11, 3960, u"各種印刷"}, {8, 5760, u"クリア"}, {9, 6480, u"コピー"}, {10, 7200, u"保存"},
-        {61, 9720, u"Wendaloomホームページへアクセスします"}, {60, 10440, u"説明書"}, {6, 11160, u"設定"},
+        {50, 0, u"チェックメニュー"},  {20, 720, u"削除"},      {16, 1440, u"並べ替え"},
+        {12, 2160, u"メール一斉送信"}, {11, 3960, u"各種印刷"}, {8, 5760, u"クリア"},
+        {9, 6480, u"コピー"},          {10, 7200, u"保存"},     {61, 9720, u"Wendaloomホームページへアクセスします"},
+        {60, 10440, u"説明書"},        {6, 11160, u"設定"},
     };
     for (const Expected &e : band) {
         QWidget *b = child(QStringLiteral("CommandOp_") + QString::number(e.index));
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), QRect(window->twips(e.left), window->twips(240), window->twips(720), window->twips(720)))
+        EXPECT_EQ(b->geometry(),
+                  QRect(window->twips(e.left), window->twips(240), window->twips(720), window->twips(720)))
             << e.index;
         EXPECT_EQ(b->toolTip(), QString::fromUtf16(e.tip));
         EXPECT_TRUE(icons::hasCommandOpIcon(e.index)) << e.index;
     }
-    EXPECT_EQ(child(QStringLiteral("CommandOp_23"))->toolTip(), QStringLiteral("グループ名称変更・一括コピー・一括削除・更新"));
+    EXPECT_EQ(child(QStringLiteral("CommandOp_23"))->toolTip(),
+              QStringLiteral("グループ名称変更・一括コピー・一括削除・更新"));
     EXPECT_EQ(child(QStringLiteral("CommandOp_5"))->toolTip(), QStringLiteral("戻る"));
     EXPECT_EQ(child(QStringLiteral("CommandOp_28"))->toolTip(), QStringLiteral("閉じる"));
-    EXPECT_EQ(child(QStringLiteral("CommandOp_27"))->toolTip(), QStringLiteral("右ボタンでクリックすると連続して登録できます"));
+    EXPECT_EQ(child(QStringLiteral("CommandOp_27"))->toolTip(),
+              QStringLiteral("右ボタンでクリックすると連続して登録できます"));
     EXPECT_EQ(child<QLabel>(QStringLiteral("LabelVVer_1"))->text(), QStringLiteral("　各種印刷"));
     for (const char *name : {"PictureN", "PictureN2", "PictureLPO", "PictureLPO2", "PictureSelect", "LabelVVer_3",
                              "CommandOp_3", "CommandOp_4", "ImageYoushi", "ComboD", "CheckAutoSave", "LabelName2"})
@@ -162,19 +168,22 @@ TEST_F(ToolbarTest, EveryButtonStandsAtItsPlaceWithItsTooltipAndPicture)
     QStringList group;
     for (QAction *a : window->groupMenu()->actions())
         group << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
-    EXPECT_EQ(group, (QStringList{QStringLiteral("mGroA_1=並べ替え"), QStringLiteral("mGroA_2=敬称"), QStringLiteral("-"),
-                                  QStringLiteral("mGro_0=グループ名称変更"), QStringLiteral("mGro_1=他グループへ一括コピー"),
-                                  QStringLiteral("mGro_2=グループ内一括削除"), QStringLiteral("mGro_3=最新の情報に更新")}));
+    EXPECT_EQ(group,
+              (QStringList{QStringLiteral("mGroA_1=並べ替え"), QStringLiteral("mGroA_2=敬称"), QStringLiteral("-"),
+                           QStringLiteral("mGro_0=グループ名称変更"), QStringLiteral("mGro_1=他グループへ一括コピー"),
+                           QStringLiteral("mGro_2=グループ内一括削除"), QStringLiteral("mGro_3=最新の情報に更新")}));
     QStringList check;
     for (QAction *a : window->checkMenu()->actions())
         check << a->objectName() + QLatin1Char('=') + a->text();
-    EXPECT_EQ(check, (QStringList{QStringLiteral("mCheck_1=すべてチェック"), QStringLiteral("mCheck_2=すべてのチェックを入れ替え"),
+    EXPECT_EQ(check, (QStringList{QStringLiteral("mCheck_1=すべてチェック"),
+                                  QStringLiteral("mCheck_2=すべてのチェックを入れ替え"),
                                   QStringLiteral("mCheck_3=条件チェック")}));
     // The record picture is the real one, tied to the editor.
     auto *picture = child<picture::PictureUser>(QStringLiteral("PictureUser"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(book.recordPicture(), static_cast<picture::RecordPicture *>(picture));
-    EXPECT_EQ(picture->geometry(), QRect(window->twips(9360), window->twips(1560), window->twips(1455), window->twips(1455)));
+    EXPECT_EQ(picture->geometry(),
+              QRect(window->twips(9360), window->twips(1560), window->twips(1455), window->twips(1455)));
 }
 
 TEST_F(ToolbarTest, AButtonReleasedWithTheRightMouseButtonActs)
@@ -340,7 +349,8 @@ TEST_F(ToolbarTest, PanelsCoverTheWindowUntilTheirBackButton)
     release(QStringLiteral("CommandOp_60"));
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, platform::Prompter::Icon::Warning);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("説明書を開けません\r\n") + platform::programFolder() + QStringLiteral("/tivr.htm"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("説明書を開けません\r\n") + platform::programFolder() + QStringLiteral("/tivr.htm"));
     desktop.openSucceeds = true;
     // The tool lies in the program's folder (here a folder of the test's own).
     dir.writeBytes(QStringLiteral("programs/kolvo"), "#!/bin/sh\n");
@@ -454,7 +464,8 @@ TEST_F(ToolbarTest, TheHoverTintFollowsTheMouseOverButtons)
     hoverOver(save);
     ASSERT_NE(hover->shown(), nullptr);
     bool hiddenBeforeAction = false;
-    QObject::connect(window.get(), &MainWindow::commandOpReleased, [&] { hiddenBeforeAction = hover->shown() == nullptr; });
+    QObject::connect(window.get(), &MainWindow::commandOpReleased,
+                     [&] { hiddenBeforeAction = hover->shown() == nullptr; });
     QWidget *copy = child(QStringLiteral("CommandOp_9"));
     QTest::mousePress(copy, Qt::LeftButton, {}, copy->rect().center());
     QTest::mouseRelease(copy, Qt::LeftButton, {}, copy->rect().center());
@@ -464,9 +475,9 @@ TEST_F(ToolbarTest, TheHoverTintFollowsTheMouseOverButtons)
 TEST_F(ToolbarTest, SettingsComeBackFromTheFileAndGoBackAtClose)
 {
     // A file as a previous run wrote it, with a reserved line 9 and a sorted view.
-    QStringList lines = {QStringLiteral("10.5pt"), QStringLiteral("90"), QStringLiteral("3"), QStringLiteral("-1.5"),
-                         QStringLiteral("40"), QStringLiteral("7"), QStringLiteral("2"), QString(),
-                         QStringLiteral("reserved"), QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("6")};
+    QStringList lines = {QStringLiteral("10.5pt"),   QStringLiteral("90"), QStringLiteral("3"), QStringLiteral("-1.5"),
+                         QStringLiteral("40"),       QStringLiteral("7"),  QStringLiteral("2"), QString(),
+                         QStringLiteral("reserved"), QStringLiteral("4"),  QStringLiteral("1"), QStringLiteral("6")};
     for (int k = 1; k <= 10; ++k)
         lines << (k == 3 ? QStringLiteral(">誕生日") : QStringLiteral(">項目") + QString::number(k));
     lines << QStringLiteral("1") << QStringLiteral("1") << QString() << QStringLiteral("5") << QStringLiteral("20")
@@ -479,7 +490,8 @@ TEST_F(ToolbarTest, SettingsComeBackFromTheFileAndGoBackAtClose)
     QList<int> kinds;
     QList<std::optional<int>> restored;
     QObject::connect(window.get(), &MainWindow::sortKindLoaded, [&](int kind) { kinds << kind; });
-    QObject::connect(window.get(), &MainWindow::sortedViewRestoreRequested, [&](std::optional<int> item) { restored << item; });
+    QObject::connect(window.get(), &MainWindow::sortedViewRestoreRequested,
+                     [&](std::optional<int> item) { restored << item; });
     QList<QStringList> announced;
     QObject::connect(window.get(), &MainWindow::fieldItemNamesChanged, [&](const QStringList &n) { announced << n; });
     open();
@@ -564,6 +576,5 @@ TEST_F(ToolbarTest, AClosingSaveThatFailsIsToldOnceAndTheCloseGoesOn)
     EXPECT_EQ(prompter.last().title, QStringLiteral("Marbello[Wendaloomアプリ]"));
     EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("tiv13.ini"))) << prompter.last().text.toStdString();
     // The group names were written all the same.
-    EXPECT_TRUE(
-                QFile::exists(store::DataFolderPath(book.dataRoot()) + QStringLiteral("/tivex.ini")));
+    EXPECT_TRUE(QFile::exists(store::DataFolderPath(book.dataRoot()) + QStringLiteral("/tivex.ini")));
 }

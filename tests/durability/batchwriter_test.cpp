@@ -177,7 +177,7 @@ TEST(BatchWriter, KeepsTheModeAskedForAndTheUsersFileItsOwn)
     testsupport::TempDir dir;
     const QString path = dir.path(QStringLiteral("export.csv"));
     ASSERT_EQ(store::writeOneFile(path, "one", Put::Replace, {}, 0640), 0);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);

@@ -23,16 +23,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <random>
 #include <spawn.h>
@@ -92,13 +92,15 @@ protected:
         QDir().mkpath(picture::PictureFolderPath(root));
         for (int i = 0; i < source.size(); ++i) {
             const QString &entry = source[i];
-            store::AddressRecord old = store::ReadRecordFile(store::GroupFolderPath(root, kSource) + QLatin1Char('/') + entry);
+            store::AddressRecord old =
+                store::ReadRecordFile(store::GroupFolderPath(root, kSource) + QLatin1Char('/') + entry);
             old[store::Address1] = QStringLiteral("旧住所%1").arg(i);
             const QChar other = entry[0] == store::kChecked ? store::kUnchecked : store::kChecked;
             if (i % 3 == 0) // the same name and mark in the target: replaced by the copy
                 writeRecord(store::GroupFolderPath(root, kTarget) + QLatin1Char('/') + entry, old);
             else if (i % 7 == 1) // the other mark in the target: removed once the copy is there
-                writeRecord(store::GroupFolderPath(root, kTarget) + QLatin1Char('/') + store::withMark(entry, other), old);
+                writeRecord(store::GroupFolderPath(root, kTarget) + QLatin1Char('/') + store::withMark(entry, other),
+                            old);
             if (i % 4 == 0) {
                 QFile picture(picture::PictureFileName(root, kSource, entry));
                 ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -108,7 +110,9 @@ protected:
         for (int i = 0; i < 5; ++i) {
             store::AddressRecord other = benchdata::makeRecord(5, i);
             other[store::Name1] = QStringLiteral("他%1").arg(i, 3, 10, QLatin1Char('0'));
-            writeRecord(store::GroupFolderPath(root, kTarget) + QLatin1Char('/') + entryName(store::kChecked, other[store::Name1]), other);
+            writeRecord(store::GroupFolderPath(root, kTarget) + QLatin1Char('/') +
+                            entryName(store::kChecked, other[store::Name1]),
+                        other);
         }
         // Group 2 and the CSV: rows 0..39 replace entries of the same name, the rest are new.
         QString csv = tool::csvHeaderLine() + QLatin1String("\r\n");
@@ -118,7 +122,9 @@ protected:
             csv += tool::csvRecordLine(r) + QLatin1String("\r\n");
             if (i < 60) {
                 r[store::Address1] = QStringLiteral("旧住所");
-                writeRecord(store::GroupFolderPath(root, kImportGroup) + QLatin1Char('/') + entryName(store::kChecked, r[store::Name1]), r);
+                writeRecord(store::GroupFolderPath(root, kImportGroup) + QLatin1Char('/') +
+                                entryName(store::kChecked, r[store::Name1]),
+                            r);
             }
         }
         ASSERT_TRUE(store::writeTextFile(dir.path(QStringLiteral("rows.csv")), csv).ok());
@@ -128,10 +134,14 @@ protected:
     {
         const QString pictures = picture::PictureFolderPath(root);
         switch (op) {
-        case Import: return {store::GroupFolderPath(root, kImportGroup)};
-        case Copy: return {store::GroupFolderPath(root, kSource), store::GroupFolderPath(root, kTarget), pictures};
-        case Delete: return {store::GroupFolderPath(root, kSource), pictures};
-        default: return {store::GroupFolderPath(root, kSource)};
+        case Import:
+            return {store::GroupFolderPath(root, kImportGroup)};
+        case Copy:
+            return {store::GroupFolderPath(root, kSource), store::GroupFolderPath(root, kTarget), pictures};
+        case Delete:
+            return {store::GroupFolderPath(root, kSource), pictures};
+        default:
+            return {store::GroupFolderPath(root, kSource)};
         }
     }
 
@@ -144,7 +154,7 @@ protected:
             const QByteArray rootArg = QFile::encodeName(root);
             const QByteArray csv = QFile::encodeName(dir.path(csvName));
             const char *argv[] = {kolvo.constData(), "--data-root", rootArg.constData(), "import", "2",
-                                  csv.constData(), "--on-match", "overwrite", nullptr};
+                                  csv.constData(),   "--on-match",  "overwrite",         nullptr};
             const QByteArray home = "HOME=" + QFile::encodeName(dir.path(QStringLiteral("home")));
             const QByteArray config = "XDG_CONFIG_HOME=" + QFile::encodeName(dir.path(QStringLiteral("config")));
             const char *envp[] = {home.constData(), config.constData(), "LC_ALL=C.UTF-8", "LANG=C.UTF-8", nullptr};
@@ -174,8 +184,8 @@ protected:
             else if (op == Delete)
                 listops::BulkDelete({root, kSource, fileG, listops::BulkOption::MarkedOnly}, yes, caption);
             else
-                listops::ChangeHonorifics({root, kSource, fileG, listops::BulkOption::All, 1, QStringLiteral("御中")}, yes,
-                                          caption);
+                listops::ChangeHonorifics({root, kSource, fileG, listops::BulkOption::All, 1, QStringLiteral("御中")},
+                                          yes, caption);
         });
         ::close(ready[1]);
         char go = 0;
@@ -254,7 +264,9 @@ TEST_F(CrashConsistency, KilledRunsLeaveOldOrNewFilesAndLoseNothing)
         ASSERT_NE(before[op][places.size() - 1], after[op][places.size() - 1]) << kOpNames[op] << " changed nothing";
     }
     {
-        ASSERT_TRUE(store::writeTextFile(dir.path(QStringLiteral("empty.csv")), QString(tool::csvHeaderLine() + QLatin1String("\r\n"))).ok());
+        ASSERT_TRUE(store::writeTextFile(dir.path(QStringLiteral("empty.csv")),
+                                         QString(tool::csvHeaderLine() + QLatin1String("\r\n")))
+                        .ok());
         QElapsedTimer timer;
         timer.start();
         waitFor(start(Import, root, QStringLiteral("empty.csv")));
@@ -291,11 +303,13 @@ TEST_F(CrashConsistency, KilledRunsLeaveOldOrNewFilesAndLoseNothing)
                 const QString &name = it.key();
                 if (name.startsWith(QLatin1Char('.'))) {
                     // A writer's own hidden file, left by the kill: never an entry.
-                    EXPECT_TRUE(name.startsWith(QLatin1String(store::kTemporaryPrefix))) << what << ": " << name.toStdString();
+                    EXPECT_TRUE(name.startsWith(QLatin1String(store::kTemporaryPrefix)))
+                        << what << ": " << name.toStdString();
                     continue;
                 }
                 listed.append(name);
-                EXPECT_TRUE(old.contains(name) || complete.contains(name)) << what << ": unexpected " << name.toStdString();
+                EXPECT_TRUE(old.contains(name) || complete.contains(name))
+                    << what << ": unexpected " << name.toStdString();
                 EXPECT_TRUE((old.contains(name) && old[name] == it.value()) ||
                             (complete.contains(name) && complete[name] == it.value()))
                     << what << ": torn or foreign content in " << name.toStdString();
@@ -304,7 +318,8 @@ TEST_F(CrashConsistency, KilledRunsLeaveOldOrNewFilesAndLoseNothing)
                 if (now.contains(it.key()))
                     continue;
                 EXPECT_FALSE(complete.contains(it.key())) << what << ": lost " << it.key().toStdString();
-                const QString twin = store::withMark(it.key(), it.key()[0] == store::kChecked ? store::kUnchecked : store::kChecked);
+                const QString twin =
+                    store::withMark(it.key(), it.key()[0] == store::kChecked ? store::kUnchecked : store::kChecked);
                 if (op == Copy && f == 1) {
                     EXPECT_TRUE(now.contains(twin) && now[twin] == complete.value(twin))
                         << what << ": " << it.key().toStdString() << " went before its copy was there";

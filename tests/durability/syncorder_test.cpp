@@ -40,7 +40,7 @@ template <typename F> F real(const char *name)
 // "dir" for a folder, "file" for anything else.
 std::string kindOf(int fd)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "dir" : "file";
 }
 
@@ -89,8 +89,8 @@ int syncfs(int fd)
 
 int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
 {
-    const int r = real<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd,
-                                                                                    newpath, flags);
+    const int r =
+        real<int (*)(int, const char *, int, const char *, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath, flags);
     const int saved = errno;
     log("link " + shown(newpath), r == 0 ? 0 : saved);
     errno = saved;
@@ -193,10 +193,16 @@ TEST_F(SyncOrder, ASaveFlushesTheFileBeforeItsNameAndTheFolderAfter)
          },
          {"fdatasync file", "link " + on("山田") + " EEXIST", "link " + on("山田   1"), "fsync dir"}},
         {"the group names, new",
-         [&] { ASSERT_TRUE(store::writeTextLines(root + QStringLiteral("Tiv_Data/tivex.ini"), {QStringLiteral("友人")}).ok()); },
+         [&] {
+             ASSERT_TRUE(
+                 store::writeTextLines(root + QStringLiteral("Tiv_Data/tivex.ini"), {QStringLiteral("友人")}).ok());
+         },
          {"fdatasync file", "link tivex.ini", "fsync dir"}},
         {"the group names, replaced",
-         [&] { ASSERT_TRUE(store::writeTextLines(root + QStringLiteral("Tiv_Data/tivex.ini"), {QStringLiteral("家族")}).ok()); },
+         [&] {
+             ASSERT_TRUE(
+                 store::writeTextLines(root + QStringLiteral("Tiv_Data/tivex.ini"), {QStringLiteral("家族")}).ok());
+         },
          {"fdatasync file", "link .tmp", "rename .tmp tivex.ini", "fsync dir"}},
     };
     for (const Case &c : cases)
@@ -205,9 +211,10 @@ TEST_F(SyncOrder, ASaveFlushesTheFileBeforeItsNameAndTheFolderAfter)
 
 TEST_F(SyncOrder, AnImportFlushesOnceThenNamesThenFlushesTheFolder)
 {
-    dir.writeLines(QStringLiteral("in.csv"), {QStringLiteral("1,,,,青木,,,,,,,,,,,,,,,,,"), QStringLiteral("2,,,,井上,,,,,,,,,,,,,,,,,"),
-                                              QStringLiteral("3,,,,上田,,,,,,,,,,,,,,,,,"), QStringLiteral("4,,,,江藤,,,,,,,,,,,,,,,,,"),
-                                              QStringLiteral("5,,,,大野,,,,,,,,,,,,,,,,,")});
+    dir.writeLines(QStringLiteral("in.csv"),
+                   {QStringLiteral("1,,,,青木,,,,,,,,,,,,,,,,,"), QStringLiteral("2,,,,井上,,,,,,,,,,,,,,,,,"),
+                    QStringLiteral("3,,,,上田,,,,,,,,,,,,,,,,,"), QStringLiteral("4,,,,江藤,,,,,,,,,,,,,,,,,"),
+                    QStringLiteral("5,,,,大野,,,,,,,,,,,,,,,,,")});
     platform::testing::ScriptedPrompter prompter;
     prompter.answer(platform::Prompter::Answer::Yes);
     tool::ProgressSink progress;
@@ -217,8 +224,13 @@ TEST_F(SyncOrder, AnImportFlushesOnceThenNamesThenFlushesTheFolder)
                                         prompter, progress)
                         .complete());
     });
-    const Calls expected = {"syncfs",          "link " + on("青木"), "link " + on("井上"), "link " + on("上田"),
-                            "link " + on("江藤"), "link " + on("大野"), "fsync dir"};
+    const Calls expected = {"syncfs",
+                            "link " + on("青木"),
+                            "link " + on("井上"),
+                            "link " + on("上田"),
+                            "link " + on("江藤"),
+                            "link " + on("大野"),
+                            "fsync dir"};
     EXPECT_EQ(got, expected);
 }
 
@@ -235,14 +247,18 @@ TEST_F(SyncOrder, BulkRunsFlushOncePerBatchAndRemoveTheOtherMarkOnlyAfter)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("BM");
     }
-    const std::string targetPicture = shown(QFile::encodeName(picture::PictureFileName(root, 1, QString::fromStdString(on("井上")))).constData());
+    const std::string targetPicture =
+        shown(QFile::encodeName(picture::PictureFileName(root, 1, QString::fromStdString(on("井上")))).constData());
     platform::testing::ScriptedPrompter prompter;
     const QStringList fileG = store::ListGroupFolder(store::GroupFolderPath(root, 0));
 
     prompter.answer(platform::Prompter::Answer::Yes);
-    Calls got = watch([&] { listops::BulkCopy({root, 0, 1, fileG, listops::BulkOption::All}, prompter, QStringLiteral("t")); });
-    Calls expected = {"syncfs", "link " + on("井上"), "link " + targetPicture, "link " + on("青木"), "link " + off("上田"),
-                      "fsync dir", "fsync dir", "unlink " + on("上田"), "fsync dir"};
+    Calls got = watch([&] {
+        listops::BulkCopy({root, 0, 1, fileG, listops::BulkOption::All}, prompter, QStringLiteral("t"));
+    });
+    Calls expected = {
+        "syncfs",    "link " + on("井上"), "link " + targetPicture, "link " + on("青木"), "link " + off("上田"),
+        "fsync dir", "fsync dir",          "unlink " + on("上田"),  "fsync dir"};
     EXPECT_EQ(got, expected) << "copy";
 
     prompter.answer(platform::Prompter::Answer::Yes);
@@ -250,13 +266,25 @@ TEST_F(SyncOrder, BulkRunsFlushOncePerBatchAndRemoveTheOtherMarkOnlyAfter)
         listops::ChangeHonorifics({root, 0, fileG, listops::BulkOption::All, 1, QStringLiteral("殿")}, prompter,
                                   QStringLiteral("t"));
     });
-    expected = {"syncfs", "link .tmp", "rename .tmp " + on("井上"), "link .tmp", "rename .tmp " + on("青木"),
-                "link .tmp", "rename .tmp " + off("上田"), "fsync dir"};
+    expected = {"syncfs",
+                "link .tmp",
+                "rename .tmp " + on("井上"),
+                "link .tmp",
+                "rename .tmp " + on("青木"),
+                "link .tmp",
+                "rename .tmp " + off("上田"),
+                "fsync dir"};
     EXPECT_EQ(got, expected) << "honorifics";
 
     prompter.answer(platform::Prompter::Answer::Yes);
-    got = watch([&] { listops::BulkDelete({root, 0, fileG, listops::BulkOption::All}, prompter, QStringLiteral("t")); });
-    expected = {"unlink " + on("井上"), "unlink " + shown(QFile::encodeName(picture).constData()), "unlink " + on("青木"),
-                "unlink " + off("上田"), "fsync dir", "fsync dir"};
+    got = watch([&] {
+        listops::BulkDelete({root, 0, fileG, listops::BulkOption::All}, prompter, QStringLiteral("t"));
+    });
+    expected = {"unlink " + on("井上"),
+                "unlink " + shown(QFile::encodeName(picture).constData()),
+                "unlink " + on("青木"),
+                "unlink " + off("上田"),
+                "fsync dir",
+                "fsync dir"};
     EXPECT_EQ(got, expected) << "delete";
 }

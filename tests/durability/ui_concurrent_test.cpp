@@ -89,9 +89,9 @@ TEST_F(ConcurrentTest, AnImportWhileTheUserEditsAndSavesLosesNothing)
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     kolvo.setProcessEnvironment(env);
-    kolvo.start(QStringLiteral(KOLVO_PATH), {QStringLiteral("--data-root"), book.dataRoot(), QStringLiteral("import"),
-                                             QStringLiteral("0"), csvPath, QStringLiteral("--on-match"),
-                                             QStringLiteral("number")});
+    kolvo.start(QStringLiteral(KOLVO_PATH),
+                {QStringLiteral("--data-root"), book.dataRoot(), QStringLiteral("import"), QStringLiteral("0"), csvPath,
+                 QStringLiteral("--on-match"), QStringLiteral("number")});
     ASSERT_TRUE(kolvo.waitForStarted());
 
     QMap<QString, QByteArray> saved; // entry → the bytes its last save wrote
@@ -124,7 +124,8 @@ TEST_F(ConcurrentTest, AnImportWhileTheUserEditsAndSavesLosesNothing)
     }
     ASSERT_EQ(kolvo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kolvo.exitCode(), 0) << kolvo.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(kolvo.readAllStandardOutput()), QStringLiteral("%1件成功　0件失敗しました\n").arg(kRows));
+    EXPECT_EQ(QString::fromUtf8(kolvo.readAllStandardOutput()),
+              QStringLiteral("%1件成功　0件失敗しました\n").arg(kRows));
     std::cout << round << " rounds of edits, " << whileImporting << " of them while kolvo ran" << std::endl;
     EXPECT_GT(whileImporting, 0) << "the edits did not overlap the import";
     // Leave the last entry, as the user moves on.

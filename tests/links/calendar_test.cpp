@@ -84,8 +84,7 @@ TEST_F(CalendarTest, FirstCalendarIsStartedAskedAndSignalled)
     desktop.onStart = [this](const QString &, const QStringList &) { desktop.windows.insert(kDorvalis); };
     prompter.answer(Prompter::Answer::Ok);
     EXPECT_EQ(send(kLine, QString(), false), CalendarOutcome::Sent);
-    EXPECT_EQ(selection(),
-              QByteArray("\x8e\x52\x93\x63\x91\xbe\x98\x59   [0:\x8e\xe6\x88\xf8\x90\xe6]\r\n\r\n\r\n"));
+    EXPECT_EQ(selection(), QByteArray("\x8e\x52\x93\x63\x91\xbe\x98\x59   [0:\x8e\xe6\x88\xf8\x90\xe6]\r\n\r\n\r\n"));
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], program(QStringLiteral("rumo")));
     ASSERT_EQ(prompter.calls().size(), 1u);

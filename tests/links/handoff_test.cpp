@@ -67,7 +67,13 @@ TEST(HandOff, FirstQuestionAndCancel)
 
 TEST(HandOff, OwnItemsPrintWithTheModeOfTheAnswer)
 {
-    struct Case { int item; Prompter::Answer answer; bool sortedShown; QString printed; };
+    struct Case
+    {
+        int item;
+        Prompter::Answer answer;
+        bool sortedShown;
+        QString printed;
+    };
     const std::vector<Case> cases = {
         {18, Prompter::Answer::No, false, QStringLiteral("labels:0")},
         {18, Prompter::Answer::Yes, false, QStringLiteral("labels:1")},
@@ -85,7 +91,8 @@ TEST(HandOff, OwnItemsPrintWithTheModeOfTheAnswer)
         EXPECT_TRUE(m.handOff(c.item));
         EXPECT_EQ(m.printed, QStringList{c.printed});
         EXPECT_EQ(m.hidden, 1);
-        EXPECT_TRUE(m.bytes(QStringLiteral("tiv5.sys")).startsWith(QByteArray(c.printed.right(1).toLatin1() + "\r\n7\r\n")));
+        EXPECT_TRUE(
+            m.bytes(QStringLiteral("tiv5.sys")).startsWith(QByteArray(c.printed.right(1).toLatin1() + "\r\n7\r\n")));
     }
 }
 
@@ -97,8 +104,8 @@ TEST(HandOff, SortedListOfTheMarkedEntriesOnlyInModeTwo)
     EXPECT_FALSE(m.exists(QStringLiteral("qzTivNList.sys"))); // unsorted: mode 1, no list
 
     Menu sorted;
-    sorted.sorted = QStringList{QStringLiteral("□E"), QStringLiteral("■C"), QStringLiteral("□A"),
-                                QStringLiteral("■B"), QStringLiteral("□D")};
+    sorted.sorted = QStringList{QStringLiteral("□E"), QStringLiteral("■C"), QStringLiteral("□A"), QStringLiteral("■B"),
+                                QStringLiteral("□D")};
     sorted.prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(sorted.handOff(18));
     EXPECT_EQ(sorted.bytes(QStringLiteral("qzTivNList.sys")), testsupport::cp932(QStringLiteral("■C\r\n■B\r\n")));
@@ -117,15 +124,17 @@ TEST(HandOff, Tiv5HoldsTheEditorWithCommasReplacedMemoLinesAndHonorifics)
     m.editor.honorific2 = QStringLiteral("殿");
     m.prompter.answer(Prompter::Answer::No);
     EXPECT_TRUE(m.handOff(19));
-    QStringList lines{QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("100-0001"),
-                      QStringLiteral("東京都#$%&千代田区"), QString(), QString(), QStringLiteral("山田太郎")};
+    QStringList lines{
+        QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("100-0001"), QStringLiteral("東京都#$%&千代田区"),
+        QString(),           QString(),           QStringLiteral("山田太郎")};
     for (int i = store::Name2; i <= store::Data10; ++i)
         if (i != store::Name1)
             lines << QString();
     lines << QStringLiteral("や") << QStringLiteral("一") << QStringLiteral("二") << QStringLiteral("三")
           << QStringLiteral("[TextEnd]") << QStringLiteral("-") << QStringLiteral("殿");
     EXPECT_EQ(lines.size(), 29); // 27 lines and two more for the three memo lines
-    EXPECT_EQ(m.bytes(QStringLiteral("tiv5.sys")), testsupport::cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    EXPECT_EQ(m.bytes(QStringLiteral("tiv5.sys")),
+              testsupport::cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 TEST(HandOff, MissingFamilyProgramLeadsToTheInstallOffer)
@@ -155,7 +164,8 @@ TEST(HandOff, PresentFamilyProgramStartsWithItsArgument)
     f.setPermissions(f.permissions() | QFile::ExeOwner);
     m.prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(m.handOff(14));
-    EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QStringLiteral("pelka")) + QStringLiteral(" vapp5c")}));
+    EXPECT_EQ(m.desktop.started,
+              (std::vector<QString>{m.programs.path(QStringLiteral("pelka")) + QStringLiteral(" vapp5c")}));
     EXPECT_EQ(m.prompter.calls().size(), 1u);
     EXPECT_EQ(QDir::currentPath(), QDir(m.programs.path(QString())).absolutePath());
 }
@@ -172,11 +182,16 @@ void install(const testsupport::TempDir &programs, const QString &name)
 
 TEST(HandOff, EveryFamilyItemStartsItsProgramFromItsFolderWithTheFilesWritten)
 {
-    struct Case { int item; const char *program; const char *argument; };
+    struct Case
+    {
+        int item;
+        const char *program;
+        const char *argument;
+    };
     const std::vector<Case> cases = {
-        {17, "kusto", "vapp5"},  {5, "lextor", "vapp5"},  {16, "gravin", "vapp5"},  {0, "tarvo", "vapp5a"},
-        {11, "tarvo", "vapp5d"}, {12, "pelka", "vapp5a"}, {13, "pelka", "vapp5d"}, {14, "pelka", "vapp5c"},
-        {15, "dusmar", "vapp5"},
+        {17, "kusto", "vapp5"},  {5, "lextor", "vapp5"},  {16, "gravin", "vapp5"},
+        {0, "tarvo", "vapp5a"},  {11, "tarvo", "vapp5d"}, {12, "pelka", "vapp5a"},
+        {13, "pelka", "vapp5d"}, {14, "pelka", "vapp5c"}, {15, "dusmar", "vapp5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
@@ -194,7 +209,7 @@ TEST(HandOff, EveryFamilyItemStartsItsProgramFromItsFolderWithTheFilesWritten)
         QStringList signalled;
         EXPECT_TRUE(m.handOff(c.item));
         EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QString::fromLatin1(c.program)) +
-                                                          QLatin1Char(' ') + QString::fromLatin1(c.argument)}));
+                                                           QLatin1Char(' ') + QString::fromLatin1(c.argument)}));
         EXPECT_TRUE(tiv5AtStart.startsWith("2\r\n7\r\n"));
         EXPECT_EQ(listAtStart, testsupport::cp932(QStringLiteral("■C\r\n■B\r\n")));
         EXPECT_EQ(currentAtStart, QDir(m.programs.path(QString())).absolutePath());
@@ -228,7 +243,11 @@ TEST(HandOff, DeliveryNoteProgramIsSignalledAfterItsStart)
 
 TEST(HandOff, PostalCodeSearchWithoutAQuestion)
 {
-    struct Case { Qt::MouseButton button; QString argument; };
+    struct Case
+    {
+        Qt::MouseButton button;
+        QString argument;
+    };
     for (const Case &c : {Case{Qt::LeftButton, kCaption + QStringLiteral(">>>100-0001")},
                           Case{Qt::RightButton, kCaption}, Case{Qt::MiddleButton, kCaption}}) {
         SCOPED_TRACE(c.argument.toStdString());
@@ -237,7 +256,8 @@ TEST(HandOff, PostalCodeSearchWithoutAQuestion)
         m.editor[store::PostalCode] = QStringLiteral("100-0001");
         EXPECT_TRUE(m.handOff(28, c.button));
         EXPECT_TRUE(m.prompter.calls().empty());
-        EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.programs.path(QStringLiteral("sinop")) + QLatin1Char(' ') + c.argument}));
+        EXPECT_EQ(m.desktop.started,
+                  (std::vector<QString>{m.programs.path(QStringLiteral("sinop")) + QLatin1Char(' ') + c.argument}));
         EXPECT_TRUE(m.bytes(QStringLiteral("tiv5.sys")).startsWith("0\r\n7\r\n100-0001\r\n"));
     }
     // Missing: the offer names it.
@@ -245,7 +265,8 @@ TEST(HandOff, PostalCodeSearchWithoutAQuestion)
     m.prompter.answer(Prompter::Answer::No);
     EXPECT_TRUE(m.handOff(28));
     ASSERT_EQ(m.prompter.calls().size(), 1u);
-    EXPECT_EQ(m.prompter.calls()[0].text, QStringLiteral("SarvonneVer23 をインストールする必要があります。\r\nインストールしますか？"));
+    EXPECT_EQ(m.prompter.calls()[0].text,
+              QStringLiteral("SarvonneVer23 をインストールする必要があります。\r\nインストールしますか？"));
     EXPECT_TRUE(m.desktop.opened.empty());
     EXPECT_TRUE(m.desktop.started.empty());
 }
@@ -300,7 +321,13 @@ TEST(SiblingTable, InstallOfferNamesTheProgramAndTheMajorVersion)
 
 TEST(PrintMenuTable, EveryItemWithItsHeadingLabelAndTip)
 {
-    struct Row { int i; const char16_t *heading; const char16_t *label; const char16_t *tip; };
+    struct Row
+    {
+        int i;
+        const char16_t *heading;
+        const char16_t *label;
+        const char16_t *tip;
+    };
     const std::vector<Row> rows = {
         {17, u"●宛名書き　印刷", u"各種はがき・封筒への宛名書き", u"Merovan"},
         {18, u"●宛名書き　印刷", u"宛名ラベル・タックシール", u""},

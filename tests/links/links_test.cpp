@@ -41,8 +41,7 @@ TEST(Links, InstallOfferOpensTheHomePageOnYesOnly)
     platform::testing::ScriptedPrompter prompter;
     platform::testing::RecordingDesktop desktop;
     const InstallOffer offer = toolInstallOffer(QStringLiteral("Marbello[Wendaloomアプリ]"));
-    EXPECT_EQ(offer.text,
-              QStringLiteral("Travik をインストールする必要があります。\r\nインストールしますか？"));
+    EXPECT_EQ(offer.text, QStringLiteral("Travik をインストールする必要があります。\r\nインストールしますか？"));
     EXPECT_EQ(offer.icon, Prompter::Icon::None);
     EXPECT_EQ(offer.title, QStringLiteral("Marbello[Wendaloomアプリ]"));
     prompter.answer(Prompter::Answer::No);
@@ -61,8 +60,7 @@ TEST(Links, ShortcutBoxesUseTheToolWhenPresentElseWriteDesktopEntries)
     platform::testing::RecordingDesktop desktop;
     const QString program = dir.path(QStringLiteral("opt/marbello"));
     const QString tivr = program + QStringLiteral("/tivr");
-    const ShortcutFolders folders{dir.path(QStringLiteral("share/applications")),
-                                  dir.path(QStringLiteral("Desktop"))};
+    const ShortcutFolders folders{dir.path(QStringLiteral("share/applications")), dir.path(QStringLiteral("Desktop"))};
     EXPECT_EQ(shortcutToolArgument(0, true, tivr), QStringLiteral("1,Marbello,") + tivr);
     EXPECT_EQ(shortcutToolArgument(0, false, tivr), QStringLiteral("-1,Marbello,") + tivr);
     EXPECT_EQ(shortcutToolArgument(1, false, tivr), QStringLiteral("-2,Marbello,") + tivr);
@@ -98,8 +96,7 @@ TEST(Links, ShortcutBoxesUseTheToolWhenPresentElseWriteDesktopEntries)
     ShortcutBoxClicked(1, true, program, tivr, desktop, prompter, QStringLiteral("c"),
                        {dir.path(QStringLiteral("blocked/apps")), folders.desktop});
     ASSERT_EQ(prompter.calls().size(), 1u);
-    EXPECT_TRUE(
-        prompter.last().text.startsWith(QStringLiteral("ショートカットを作成できませんでした。\r\n")));
+    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("ショートカットを作成できませんでした。\r\n")));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
 
     // With the family's shortcut tool: ticking and clearing start it twice, 1 then -1.
@@ -133,7 +130,8 @@ TEST(Links, PostalCodeFromTheSearchProgram)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.current.toStdString());
         prompter.clear();
-        if (c.asked) prompter.answer(*c.asked);
+        if (c.asked)
+            prompter.answer(*c.asked);
         const auto fill = PostalCodeFromSearch(dir.path(QString()), c.current, prompter);
         ASSERT_TRUE(fill.has_value());
         EXPECT_EQ(fill->postalCode, QStringLiteral("100-0005"));
@@ -141,8 +139,8 @@ TEST(Links, PostalCodeFromTheSearchProgram)
         EXPECT_EQ(fill->address, found);
         EXPECT_EQ(prompter.calls().size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(prompter.last().text, QStringLiteral("すでに住所が入力されています\r\n\r\n") +
-                                                c.current + QStringLiteral("\r\n を\r\n") + found +
+            EXPECT_EQ(prompter.last().text, QStringLiteral("すでに住所が入力されています\r\n\r\n") + c.current +
+                                                QStringLiteral("\r\n を\r\n") + found +
                                                 QStringLiteral("\r\n に置き換えますか？"));
             EXPECT_EQ(prompter.last().title, QStringLiteral("Sarvonne-住所自動入力機能"));
             EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNoDefaultNo);

@@ -17,7 +17,11 @@ namespace {
 
 TEST(MailAddress, CharactersThatWouldChangeTheRecipientsAreEncoded)
 {
-    struct Case { const char16_t *address; const char16_t *single; };
+    struct Case
+    {
+        const char16_t *address;
+        const char16_t *single;
+    };
     const std::vector<Case> cases = {
         {u"taro@example.jp", u"mailto:taro@example.jp"},
         {u"", u"mailto:"},
@@ -107,7 +111,8 @@ TEST(Qzput, FieldsAsShownTheMemoLinesAndTenEmptyLines)
         lines << QString();
     EXPECT_EQ(dir.readBytes(QStringLiteral("qzput.sys")),
               testsupport::cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    EXPECT_TRUE(dir.readBytes(QStringLiteral("qzput.sys")).contains(testsupport::cp932(QStringLiteral("東京都,千代田区"))));
+    EXPECT_TRUE(
+        dir.readBytes(QStringLiteral("qzput.sys")).contains(testsupport::cp932(QStringLiteral("東京都,千代田区"))));
 }
 
 TEST(Qzput, GroupNumberInTwoDigits)
@@ -131,7 +136,8 @@ struct Mailer
 
     links::MailEnvironment env()
     {
-        links::MailEnvironment e{prompter, desktop, programs.path(QString()).chopped(1), exchange.path(QString()).chopped(1)};
+        links::MailEnvironment e{prompter, desktop, programs.path(QString()).chopped(1),
+                                 exchange.path(QString()).chopped(1)};
         e.currentGroup = [] { return 7; };
         e.groupFolder = [this] { return group.path(QString()).chopped(1); };
         e.rereadEntries = [this] {
@@ -169,7 +175,7 @@ TEST(PlainBroadcast, MarkedEntriesWithAnAddressInListOrder)
         Mailer m;
         m.add(QStringLiteral("■青木  一郎"), QStringLiteral("aoki@x.jp"));
         m.add(QStringLiteral("□井上  二郎"), QStringLiteral("inoue@x.jp")); // not marked
-        m.add(QStringLiteral("■上田  三郎"), QString());                      // no address
+        m.add(QStringLiteral("■上田  三郎"), QString());                    // no address
         m.add(QStringLiteral("■江藤  四郎"), QStringLiteral("ｅｔｏ＠ｘ．ｊｐ"));
         m.entries << QStringLiteral("■小川  五郎"); // its file cannot be read: no address
         QDir().mkpath(m.group.path(QStringLiteral("■加藤  六郎")));
@@ -183,9 +189,11 @@ TEST(PlainBroadcast, MarkedEntriesWithAnAddressInListOrder)
         EXPECT_EQ(q.icon, Prompter::Icon::Question);
         EXPECT_EQ(q.title, QStringLiteral("メール送信"));
         EXPECT_EQ(q.buttons, Prompter::Buttons::YesNo);
-        EXPECT_EQ(q.text, QStringLiteral("送信先アドレスを公開（CC送信）しますか？\r\n[いいえ]をクリックするとBCC送信で送ります"));
-        EXPECT_EQ(m.desktop.opened, (std::vector<QString>{(cc ? QStringLiteral("mailto:?cc=") : QStringLiteral("mailto:?bcc=")) +
-                                                          QStringLiteral("aoki@x.jp,eto@x.jp,kimura@x.jp")}));
+        EXPECT_EQ(q.text, QStringLiteral(
+                              "送信先アドレスを公開（CC送信）しますか？\r\n[いいえ]をクリックするとBCC送信で送ります"));
+        EXPECT_EQ(m.desktop.opened,
+                  (std::vector<QString>{(cc ? QStringLiteral("mailto:?cc=") : QStringLiteral("mailto:?bcc=")) +
+                                        QStringLiteral("aoki@x.jp,eto@x.jp,kimura@x.jp")}));
         EXPECT_EQ(m.rereads, 1);
         EXPECT_EQ(m.busy, (QStringList{QStringLiteral("on"), QStringLiteral("off")}));
     }
@@ -204,7 +212,11 @@ TEST(PlainBroadcast, NothingMarkedOpensOneEmptyAddress)
 
 TEST(PlainBroadcast, ManyAddressesGoInBatchesWithOneNotice)
 {
-    struct Case { int addresses; std::vector<int> batchSizes; };
+    struct Case
+    {
+        int addresses;
+        std::vector<int> batchSizes;
+    };
     // 100-character addresses: a list closes at its 15th; 15 exactly leaves an empty last list.
     for (const Case &c : {Case{32, {15, 15, 2}}, Case{15, {15, 0}}, Case{20, {15, 5}}}) {
         SCOPED_TRACE(c.addresses);
@@ -281,10 +293,12 @@ TEST(SingleMail, MergeWritesQzputBeforeTheStartOtherwiseTheMailField)
     links::SingleMail(e);
     ASSERT_EQ(m.prompter.calls().size(), 1u);
     EXPECT_EQ(m.prompter.calls()[0].title, QStringLiteral("メール"));
-    EXPECT_EQ(m.prompter.calls()[0].text, QStringLiteral("本文へデータを差し込みますか？\r\n"
-                                                         " ※あらかじめ Fendrel で差し込み本文を作成しておく必要があります"));
+    EXPECT_EQ(m.prompter.calls()[0].text,
+              QStringLiteral("本文へデータを差し込みますか？\r\n"
+                             " ※あらかじめ Fendrel で差し込み本文を作成しておく必要があります"));
     EXPECT_EQ(m.desktop.started, (std::vector<QString>{m.qzput() + QStringLiteral(" vapp5")}));
-    EXPECT_EQ(atStart, testsupport::cp932(links::qzputLines(m.editor).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    EXPECT_EQ(atStart,
+              testsupport::cp932(links::qzputLines(m.editor).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     EXPECT_TRUE(m.desktop.opened.empty());
 
     // Declined, or without the program: the mail field, and no qzput.sys.

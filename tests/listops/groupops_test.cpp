@@ -21,8 +21,14 @@ namespace {
 
 const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 // A data folder with the layout made, and helpers to lay entries and pictures into it.
 struct Folder
@@ -54,18 +60,23 @@ struct Folder
     // Every name in the folder, hidden ones included, so a left-over temporary file shows.
     QStringList allNames(const QString &folder) const
     {
-        return QDir(dir.path(folder)).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(dir.path(folder))
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
 
-const QString kCopyQuestion = QStringLiteral("一括コピーを実行します。すでにコピー先に同じお名前のデータが存在する場合は上書きコピーされます。\r\nコピーを実行しますか？");
+const QString kCopyQuestion = QStringLiteral("一括コピーを実行します。すでにコピー先に同じお名前のデータが存在する場合"
+                                             "は上書きコピーされます。\r\nコピーを実行しますか？");
 
 } // namespace
 
 TEST(GroupOps, RenameMakesTheNameSafeAndReplacesOnlyTheCurrentGroup)
 {
     const QStringList names{QStringLiteral("家族"), QStringLiteral("友人"), QStringLiteral("会社")};
-    struct Row { QString typed, expected; } rows[] = {
+    struct Row
+    {
+        QString typed, expected;
+    } rows[] = {
         {QStringLiteral("仕事/私用"), QStringLiteral("仕事／私用")},
         {QStringLiteral("a\\b"), QStringLiteral("ａ￥ｂ")},
         {QStringLiteral("取引先 2024"), QStringLiteral("取引先 2024")},
@@ -81,9 +92,11 @@ TEST(GroupOps, RenameMakesTheNameSafeAndReplacesOnlyTheCurrentGroup)
 
 TEST(GroupOps, OptionsTakeEntriesInListOrder)
 {
-    const QStringList fileG{on(QStringLiteral("A")), off(QStringLiteral("B")), QStringLiteral("xC"), on(QStringLiteral("D"))};
+    const QStringList fileG{on(QStringLiteral("A")), off(QStringLiteral("B")), QStringLiteral("xC"),
+                            on(QStringLiteral("D"))};
     EXPECT_EQ(takenEntries(fileG, BulkOption::All), fileG);
-    EXPECT_EQ(takenEntries(fileG, BulkOption::MarkedOnly), (QStringList{on(QStringLiteral("A")), QStringLiteral("xC"), on(QStringLiteral("D"))}));
+    EXPECT_EQ(takenEntries(fileG, BulkOption::MarkedOnly),
+              (QStringList{on(QStringLiteral("A")), QStringLiteral("xC"), on(QStringLiteral("D"))}));
     EXPECT_TRUE(takenEntries(fileG, BulkOption::None).isEmpty());
 }
 
@@ -92,8 +105,15 @@ TEST(GroupOps, CopyStopsWithItsMessagesBeforeTouchingAnything)
     Folder f;
     f.put(3, on(QStringLiteral("A")), "a");
     const QStringList fileG{on(QStringLiteral("A"))};
-    struct Row { const char *what; int target; BulkOption option; QString message; } rows[] = {
-        {"same group, even before an option is chosen", 3, BulkOption::None, QStringLiteral("同じグループへのコピーはできません")},
+    struct Row
+    {
+        const char *what;
+        int target;
+        BulkOption option;
+        QString message;
+    } rows[] = {
+        {"same group, even before an option is chosen", 3, BulkOption::None,
+         QStringLiteral("同じグループへのコピーはできません")},
         {"same group with an option", 3, BulkOption::All, QStringLiteral("同じグループへのコピーはできません")},
         {"no option", 12, BulkOption::None, QStringLiteral("コピー方式を選択して下さい")},
     };
@@ -177,7 +197,8 @@ TEST(GroupOps, CopyReplacesTheTargetEntryWhateverItsMarkAndCopiesPictures)
 TEST(GroupOps, CopyThatFailsHalfWayKeepsTheTargetsEntriesAndReportsThem)
 {
     Folder f;
-    const QString a = on(QStringLiteral("A")), b = on(QStringLiteral("B")), c = on(QStringLiteral("C")), d = on(QStringLiteral("D"));
+    const QString a = on(QStringLiteral("A")), b = on(QStringLiteral("B")), c = on(QStringLiteral("C")),
+                  d = on(QStringLiteral("D"));
     f.put(3, a, "new A");
     f.put(3, c, "new C");
     f.put(3, d, "new D");
@@ -198,13 +219,15 @@ TEST(GroupOps, CopyThatFailsHalfWayKeepsTheTargetsEntriesAndReportsThem)
     EXPECT_EQ(f.bytes(12, a), QByteArray("new A"));
     EXPECT_EQ(f.bytes(12, d), QByteArray("new D"));
     // No temporary file is left behind.
-    EXPECT_EQ(f.allNames(QStringLiteral("Tiv_Data/Gro12")), (QStringList{a, c, d, off(QStringLiteral("B")), off(QStringLiteral("C"))}));
+    EXPECT_EQ(f.allNames(QStringLiteral("Tiv_Data/Gro12")),
+              (QStringList{a, c, d, off(QStringLiteral("B")), off(QStringLiteral("C"))}));
     EXPECT_EQ(p.last().icon, Prompter::Icon::Warning);
     EXPECT_EQ(p.last().title, kCaption);
     EXPECT_EQ(p.last().text,
               QStringLiteral("一括コピーを実行しましたが、コピーできなかったデータがあります（2件）。\r\n"
                              "コピーできなかったデータは、コピー先の同じお名前のデータが元のまま残っています。\r\n") +
-                  b + QStringLiteral("：ファイルが見つかりません\r\n") + c + QStringLiteral("：同じ名前のフォルダがあります"));
+                  b + QStringLiteral("：ファイルが見つかりません\r\n") + c +
+                  QStringLiteral("：同じ名前のフォルダがあります"));
 }
 
 TEST(GroupOps, FailureReportListsTwentyAndCountsTheRest)
@@ -284,7 +307,8 @@ TEST(GroupOps, DeleteGoesOnPastAFileItCannotDeleteAndKeepsItsPicture)
     EXPECT_TRUE(f.hasPicture(5, stuck));
     EXPECT_FALSE(QFileInfo::exists(f.entryPath(5, c)));
     EXPECT_EQ(p.last().icon, Prompter::Icon::Warning);
-    EXPECT_TRUE(p.last().text.startsWith(QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（1件）。\r\n") + stuck));
+    EXPECT_TRUE(p.last().text.startsWith(
+        QStringLiteral("一括削除を実行しましたが、削除できなかったデータがあります（1件）。\r\n") + stuck));
 }
 
 TEST(GroupOps, CopyOfBothMarksOfOneNameLeavesOnlyTheLaterInTheTarget)

@@ -75,7 +75,8 @@ TEST_F(HistoryFixture, MissingFileShowsTheGroupThenTheMessage)
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Information);
     EXPECT_EQ(prompter.last().title, QStringLiteral("履歴"));
-    EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルが見つかりませんでした\r\n変更、削除、移動されている可能性があります"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("ファイルが見つかりませんでした\r\n変更、削除、移動されている可能性があります"));
     EXPECT_EQ(open(QString()).status, Status::NoLine);
     EXPECT_EQ(prompter.calls().size(), 1u);
 }
@@ -84,11 +85,11 @@ TEST_F(HistoryFixture, MalformedLinesAreRefusedBeforeAnythingHappens)
 {
     data.addEntry(0, QStringLiteral("山田"), true);
     const QString lines[] = {
-        QStringLiteral("山田 [0:x]"),     // no three-blank separator
+        QStringLiteral("山田 [0:x]"), // no three-blank separator
         QStringLiteral("山田"),
-        QStringLiteral("山田   [60:x]"),  // no such group
+        QStringLiteral("山田   [60:x]"), // no such group
         QStringLiteral("山田   [99999999999999999999:x]"),
-        QStringLiteral("山田   [x:0]"),   // no number
+        QStringLiteral("山田   [x:0]"), // no number
         QStringLiteral("山田   [-1:x]"),
     };
     for (const QString &line : lines) {
@@ -106,11 +107,11 @@ TEST_F(HistoryFixture, MalformedLinesAreRefusedBeforeAnythingHappens)
 TEST_F(HistoryFixture, EntryNotInTheShownListDoesNothingMore)
 {
     data.addEntry(1, QStringLiteral("A"), false);
-    HistoryOpen out = OpenHistoryEntry(QStringLiteral("A   [1:x]"), data.root(), 60, prompter,
-                                       [this](int) -> const GroupView & {
-                                           view = GroupView{}; // a list not yet re-read
-                                           return view;
-                                       });
+    HistoryOpen out =
+        OpenHistoryEntry(QStringLiteral("A   [1:x]"), data.root(), 60, prompter, [this](int) -> const GroupView & {
+            view = GroupView{}; // a list not yet re-read
+            return view;
+        });
     EXPECT_EQ(out.status, Status::NotListed);
     EXPECT_EQ(out.index, -1);
     EXPECT_TRUE(prompter.calls().empty());

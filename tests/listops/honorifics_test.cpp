@@ -17,8 +17,14 @@ using platform::testing::ScriptedPrompter;
 namespace {
 
 const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 QByteArray fileBytes(const QStringList &lines)
 {
@@ -45,13 +51,31 @@ store::AddressRecord record(const QString &name1, const QString &h1, const QStri
 TEST(Honorifics, AddAndRemoveKeepTheListAndSayWhatHappened)
 {
     QStringList list = defaultHonorificList();
-    struct Row { bool add; QString text; bool changed; Prompter::Icon icon; QString message; QStringList after; } rows[] = {
-        {true, QStringLiteral("先生"), true, Prompter::Icon::Information, QStringLiteral("先生 を登録しました"),
-         {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛"), QStringLiteral("先生")}},
+    struct Row
+    {
+        bool add;
+        QString text;
+        bool changed;
+        Prompter::Icon icon;
+        QString message;
+        QStringList after;
+    } rows[] = {
+        {true,
+         QStringLiteral("先生"),
+         true,
+         Prompter::Icon::Information,
+         QStringLiteral("先生 を登録しました"),
+         {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛"),
+          QStringLiteral("先生")}},
         {true, QStringLiteral("先生"), false, Prompter::Icon::Warning, QStringLiteral("すでに登録されています"), {}},
         {true, QString(), false, Prompter::Icon::Warning, QStringLiteral("追加する敬称を入力してください"), {}},
-        {true, QStringLiteral(" "), true, Prompter::Icon::Information, QStringLiteral("  を登録しました"),
-         {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛"), QStringLiteral("先生"), QStringLiteral(" ")}},
+        {true,
+         QStringLiteral(" "),
+         true,
+         Prompter::Icon::Information,
+         QStringLiteral("  を登録しました"),
+         {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿"), QStringLiteral("宛"),
+          QStringLiteral("先生"), QStringLiteral(" ")}},
         {true, QStringLiteral("さま"), true, Prompter::Icon::Information, QStringLiteral("さま を登録しました"), {}},
         {false, QStringLiteral("殿"), true, Prompter::Icon::Information, QStringLiteral("殿 を削除しました"), {}},
         {false, QStringLiteral("殿"), false, Prompter::Icon::Warning, QStringLiteral("登録されていません"), {}},
@@ -61,7 +85,8 @@ TEST(Honorifics, AddAndRemoveKeepTheListAndSayWhatHappened)
     for (const Row &r : rows) {
         ScriptedPrompter p;
         const QStringList before = list;
-        const bool changed = r.add ? AddHonorific(list, r.text, p, kCaption) : RemoveHonorific(list, r.text, p, kCaption);
+        const bool changed =
+            r.add ? AddHonorific(list, r.text, p, kCaption) : RemoveHonorific(list, r.text, p, kCaption);
         EXPECT_EQ(changed, r.changed) << r.message.toStdString();
         ASSERT_EQ(p.calls().size(), 1u);
         EXPECT_EQ(p.last().text, r.message);
@@ -74,8 +99,8 @@ TEST(Honorifics, AddAndRemoveKeepTheListAndSayWhatHappened)
             EXPECT_EQ(list, before);
         }
     }
-    EXPECT_EQ(list, (QStringList{QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("宛"), QStringLiteral("先生"),
-                                 QStringLiteral(" "), QStringLiteral("さま")}));
+    EXPECT_EQ(list, (QStringList{QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("宛"),
+                                 QStringLiteral("先生"), QStringLiteral(" "), QStringLiteral("さま")}));
 
     // The last equal entry is the one removed; removing every entry leaves an empty list.
     QStringList twice{QStringLiteral("様"), QStringLiteral("殿"), QStringLiteral("様")};
@@ -101,12 +126,19 @@ TEST(Honorifics, BulkChangeStopsWithItsMessages)
     testsupport::TempDir dir;
     store::EnsureDataLayout(dir.root());
     const QString a = on(QStringLiteral("A"));
-    store::WriteRecordFile(store::EntryPath(dir.root(), 2, a), record(QStringLiteral("A"), QStringLiteral("様"), QStringLiteral("様")));
+    store::WriteRecordFile(store::EntryPath(dir.root(), 2, a),
+                           record(QStringLiteral("A"), QStringLiteral("様"), QStringLiteral("様")));
     const QByteArray before = dir.readBytes(QStringLiteral("Tiv_Data/Gro2/") + a);
-    struct Row { QString honorific; BulkOption option; QString message; } rows[] = {
+    struct Row
+    {
+        QString honorific;
+        BulkOption option;
+        QString message;
+    } rows[] = {
         {QString(), BulkOption::All, QStringLiteral("変更する敬称を入力してください")},
         {QStringLiteral("殿"), BulkOption::None, QStringLiteral("変更方式を選択して下さい")},
-        {QString::fromUtf8("\xF0\xA0\xAE\xB7"), BulkOption::All, QStringLiteral("敬称に保存できない文字が含まれています：") + QString::fromUtf8("\xF0\xA0\xAE\xB7")},
+        {QString::fromUtf8("\xF0\xA0\xAE\xB7"), BulkOption::All,
+         QStringLiteral("敬称に保存できない文字が含まれています：") + QString::fromUtf8("\xF0\xA0\xAE\xB7")},
     };
     for (const Row &r : rows) {
         ScriptedPrompter p;
@@ -133,11 +165,22 @@ TEST(Honorifics, BulkChangeRewritesOnlyTheTakenEntriesInTheCurrentLayout)
     const store::AddressRecord ra = record(QStringLiteral("A"), QStringLiteral("御中"), QStringLiteral("殿"));
     const QByteArray aBytes = fileBytes(store::recordLines(ra));
     dir.writeBytes(QStringLiteral("Tiv_Data/Gro2/") + a, aBytes);
-    const QByteArray bBytes = fileBytes(store::recordLines(record(QStringLiteral("B"), QStringLiteral("殿"), QStringLiteral("殿"))));
+    const QByteArray bBytes =
+        fileBytes(store::recordLines(record(QStringLiteral("B"), QStringLiteral("殿"), QStringLiteral("殿"))));
     dir.writeBytes(QStringLiteral("Tiv_Data/Gro2/") + b, bBytes);
     // The older layout: twelve lines, the last two a data line and a memo with ";" breaks.
-    const QStringList oldLines{QStringLiteral("100-0001"), QStringLiteral("東京都"), QString(), QString(), QStringLiteral("O"),
-                               QString(), QString(), QString(), QString(), QString(), QStringLiteral("x"), QStringLiteral("a;b")};
+    const QStringList oldLines{QStringLiteral("100-0001"),
+                               QStringLiteral("東京都"),
+                               QString(),
+                               QString(),
+                               QStringLiteral("O"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("x"),
+                               QStringLiteral("a;b")};
     dir.writeBytes(QStringLiteral("Tiv_Data/Gro2/") + old, fileBytes(oldLines));
 
     ScriptedPrompter p;
@@ -146,8 +189,8 @@ TEST(Honorifics, BulkChangeRewritesOnlyTheTakenEntriesInTheCurrentLayout)
     RunHooks hooks;
     hooks.setBusy = [&](bool busy) { order.push_back(busy ? QStringLiteral("busy") : QStringLiteral("idle")); };
     hooks.beforeReport = [&](const BulkOutcome &) { order.push_back(QStringLiteral("report")); };
-    const HonorificChangeOutcome out =
-        ChangeHonorifics({dir.root(), 2, {a, b, old}, BulkOption::MarkedOnly, 2, QStringLiteral("様")}, p, kCaption, hooks);
+    const HonorificChangeOutcome out = ChangeHonorifics(
+        {dir.root(), 2, {a, b, old}, BulkOption::MarkedOnly, 2, QStringLiteral("様")}, p, kCaption, hooks);
     EXPECT_TRUE(out.ran);
     EXPECT_EQ(out.done, 2);
     EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("busy"), QStringLiteral("idle"), QStringLiteral("report")}));
@@ -178,22 +221,28 @@ TEST(Honorifics, BulkChangeGoesOnPastFilesItCannotRewrite)
     store::EnsureDataLayout(dir.root());
     const QString a = on(QStringLiteral("A")), gone = on(QStringLiteral("G")), folder = on(QStringLiteral("F")),
                   noName = on(QStringLiteral("N")), c = on(QStringLiteral("C"));
-    store::WriteRecordFile(store::EntryPath(dir.root(), 2, a), record(QStringLiteral("A"), QStringLiteral("様"), QStringLiteral("様")));
-    store::WriteRecordFile(store::EntryPath(dir.root(), 2, c), record(QStringLiteral("C"), QStringLiteral("様"), QStringLiteral("様")));
-    store::WriteRecordFile(store::EntryPath(dir.root(), 2, noName), record(QString(), QStringLiteral("様"), QStringLiteral("様")));
+    store::WriteRecordFile(store::EntryPath(dir.root(), 2, a),
+                           record(QStringLiteral("A"), QStringLiteral("様"), QStringLiteral("様")));
+    store::WriteRecordFile(store::EntryPath(dir.root(), 2, c),
+                           record(QStringLiteral("C"), QStringLiteral("様"), QStringLiteral("様")));
+    store::WriteRecordFile(store::EntryPath(dir.root(), 2, noName),
+                           record(QString(), QStringLiteral("様"), QStringLiteral("様")));
     const QByteArray noNameBytes = dir.readBytes(QStringLiteral("Tiv_Data/Gro2/") + noName);
     QDir().mkpath(store::EntryPath(dir.root(), 2, folder));
 
     ScriptedPrompter p;
     p.answer(Prompter::Answer::Yes);
-    const HonorificChangeOutcome out =
-        ChangeHonorifics({dir.root(), 2, {a, gone, folder, noName, c}, BulkOption::All, 1, QStringLiteral("殿")}, p, kCaption);
+    const HonorificChangeOutcome out = ChangeHonorifics(
+        {dir.root(), 2, {a, gone, folder, noName, c}, BulkOption::All, 1, QStringLiteral("殿")}, p, kCaption);
     EXPECT_EQ(out.done, 2);
     EXPECT_EQ(store::ReadRecordFile(store::EntryPath(dir.root(), 2, a)).honorific1, QStringLiteral("殿"));
     EXPECT_EQ(store::ReadRecordFile(store::EntryPath(dir.root(), 2, c)).honorific1, QStringLiteral("殿"));
-    EXPECT_EQ(dir.readBytes(QStringLiteral("Tiv_Data/Gro2/") + noName), noNameBytes); // the editor writes no entry without Name1
+    EXPECT_EQ(dir.readBytes(QStringLiteral("Tiv_Data/Gro2/") + noName),
+              noNameBytes); // the editor writes no entry without Name1
     EXPECT_EQ(p.last().icon, Prompter::Icon::Warning);
-    EXPECT_EQ(p.last().text, QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（2件）。\r\nそれ以外のデータは変更しました。\r\n") +
-                                 gone + QStringLiteral("：ファイルが見つかりません\r\n") + folder + QStringLiteral("：同じ名前のフォルダがあります"));
+    EXPECT_EQ(p.last().text, QStringLiteral("一括変更を実行しましたが、変更できなかったデータがあります（2件）。\r\nそ"
+                                            "れ以外のデータは変更しました。\r\n") +
+                                 gone + QStringLiteral("：ファイルが見つかりません\r\n") + folder +
+                                 QStringLiteral("：同じ名前のフォルダがあります"));
     EXPECT_EQ(QDir(dir.path(QStringLiteral("Tiv_Data/Gro2"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }

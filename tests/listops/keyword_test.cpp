@@ -24,12 +24,12 @@ TEST(KeywordMatch, FormsHalvesAndEmptyHalves)
         {"abc", "ABC", true},
         {"abc", "Abc", true},
         {"abc", "ａｂｃ", true},
-        {"abc", "ＡＢＣ", false},     // full width and upper case at once: a mixed form
+        {"abc", "ＡＢＣ", false}, // full width and upper case at once: a mixed form
         {"abc", "aBc", false},
         {"ＡＢＣ", "ABC", true},
         {"ＡＢＣ", "ａｂｃ", true},
         {"ＡＢＣ", "abc", false},
-        {"aBc", "Abc", true},        // proper case
+        {"aBc", "Abc", true}, // proper case
         {"aBc", "abC", false},
         {"１２３", "123", true},
         {"123", "１２３", true},
@@ -38,7 +38,7 @@ TEST(KeywordMatch, FormsHalvesAndEmptyHalves)
         {"やまだ", "ヤマダ", true},
         {"ﾔﾏﾀﾞ", "ヤマダ", true},
         {"ヤマダ", "ﾔﾏﾀﾞ", true},
-        {"ﾔﾏﾀﾞ", "やまだ", false},   // half-width katakana to hiragana is two steps
+        {"ﾔﾏﾀﾞ", "やまだ", false}, // half-width katakana to hiragana is two steps
         {"やまだ", "ﾔﾏﾀﾞ", false},
         // two halves: each looked for by itself, in any order and distance
         {"山田 太郎", "太郎と山田", true},
@@ -67,7 +67,7 @@ TEST(KeywordMatch, EightFormsAreMadeFromTheHalfAsTyped)
     const QStringList forms = keywordForms(QStringLiteral("aBｶﾞ"));
     const QStringList expected = {
         QStringLiteral("aBｶﾞ"), QStringLiteral("aBｶﾞ"), QStringLiteral("ａＢガ"), QStringLiteral("abｶﾞ"),
-        QStringLiteral("ABｶﾞ"), QStringLiteral("Abｶﾞ"), QStringLiteral("aBｶﾞ"), QStringLiteral("aBｶﾞ"),
+        QStringLiteral("ABｶﾞ"), QStringLiteral("Abｶﾞ"), QStringLiteral("aBｶﾞ"),   QStringLiteral("aBｶﾞ"),
     };
     EXPECT_EQ(forms, expected);
     EXPECT_EQ(normalizeKeyword(QStringLiteral("東京　港区")), QStringLiteral("東京 港区"));
@@ -76,8 +76,8 @@ TEST(KeywordMatch, EightFormsAreMadeFromTheHalfAsTyped)
 TEST(SearchedText, EntryTextRunsAllLinesTogether)
 {
     // Blanks go first, so a blank between CR and LF still lets the pair go; a lone LF stays.
-    const QString text = entrySearchText(QStringLiteral("■  山田 太郎"),
-                                         QStringLiteral("a b\r\nc　d\re\nf\r \ng\r\r\nh"));
+    const QString text =
+        entrySearchText(QStringLiteral("■  山田 太郎"), QStringLiteral("a b\r\nc　d\re\nf\r \ng\r\r\nh"));
     EXPECT_EQ(text, QStringLiteral("■山田太郎abcde\nfgh"));
 }
 
@@ -106,12 +106,27 @@ TEST(SearchedText, EachPositionOfTheConditionalCheckFieldList)
 
     const QStringList expected = {
         QString(), // position 0 checked below
-        QStringLiteral("や"), QStringLiteral("100-0001"), QStringLiteral("東京都港区芝1-2"),
-        QStringLiteral("株式会社マル"), QStringLiteral("山田太郎"), QStringLiteral("花子"),
-        QStringLiteral("03-1111 090-2222"), QStringLiteral("a@b.jp"), QStringLiteral("http://x"),
-        QStringLiteral("m1 m2"), QStringLiteral("n1 n2"), QStringLiteral("d1"), QStringLiteral("a#$%&b"),
-        QStringLiteral("d3"), QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6"),
-        QStringLiteral("d7"), QStringLiteral("d8"), QStringLiteral("d9"), QStringLiteral("d10"),
+        QStringLiteral("や"),
+        QStringLiteral("100-0001"),
+        QStringLiteral("東京都港区芝1-2"),
+        QStringLiteral("株式会社マル"),
+        QStringLiteral("山田太郎"),
+        QStringLiteral("花子"),
+        QStringLiteral("03-1111 090-2222"),
+        QStringLiteral("a@b.jp"),
+        QStringLiteral("http://x"),
+        QStringLiteral("m1 m2"),
+        QStringLiteral("n1 n2"),
+        QStringLiteral("d1"),
+        QStringLiteral("a#$%&b"),
+        QStringLiteral("d3"),
+        QStringLiteral("d4"),
+        QStringLiteral("d5"),
+        QStringLiteral("d6"),
+        QStringLiteral("d7"),
+        QStringLiteral("d8"),
+        QStringLiteral("d9"),
+        QStringLiteral("d10"),
     };
     ASSERT_EQ(expected.size(), kCheckFieldCount);
     for (int p = 1; p < kCheckFieldCount; ++p)

@@ -30,7 +30,8 @@ TEST(ToggleCheck, PlainListReselectsThePositionTheEntryLeft)
     const ToggleOutcome out = ToggleCheck(view, 0, prompter, kCaption);
     EXPECT_TRUE(out.renamed);
     EXPECT_EQ(out.newName, unchecked(QStringLiteral("A")));
-    EXPECT_EQ(view.fileG, (QStringList{checked(QStringLiteral("B")), unchecked(QStringLiteral("A")), unchecked(QStringLiteral("C"))}));
+    EXPECT_EQ(view.fileG, (QStringList{checked(QStringLiteral("B")), unchecked(QStringLiteral("A")),
+                                       unchecked(QStringLiteral("C"))}));
     EXPECT_EQ(out.select, 0); // now ■ B: the entry that holds the old position
     EXPECT_TRUE(prompter.calls().empty());
 }
@@ -94,13 +95,15 @@ TEST(BulkMarks, CheckAllAndInvertSkipClashesAndMarkUnmarkedNames)
 
     GroupView view = data.view(0);
     InvertChecks(view, prompter, kCaption);
-    EXPECT_EQ(view.fileG, (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("C")), checked(QStringLiteral("D")),
-                                       unchecked(QStringLiteral("A")), unchecked(QStringLiteral("B"))}));
+    EXPECT_EQ(view.fileG,
+              (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("C")), checked(QStringLiteral("D")),
+                           unchecked(QStringLiteral("A")), unchecked(QStringLiteral("B"))}));
 
     const BulkMarkOutcome all = CheckAll(view, prompter, kCaption);
     EXPECT_EQ(all.renamed, 1); // only □ B; □ A has its checked twin
-    EXPECT_EQ(view.fileG, (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("B")), checked(QStringLiteral("C")),
-                                       checked(QStringLiteral("D")), unchecked(QStringLiteral("A"))}));
+    EXPECT_EQ(view.fileG,
+              (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("B")), checked(QStringLiteral("C")),
+                           checked(QStringLiteral("D")), unchecked(QStringLiteral("A"))}));
     EXPECT_TRUE(prompter.calls().empty());
 }
 
@@ -141,7 +144,8 @@ TEST(BulkMarks, RefusedRenamesEndWithOneWarningAndTheListReRead)
 TEST(ConditionalCheck, MarksByTheChosenFieldAndClearsTheRest)
 {
     DataFolder data;
-    data.addEntry(0, QStringLiteral("山田太郎"), false, {{store::Address1, QStringLiteral("東京都港区")}, {store::Address2, QStringLiteral("芝1")}});
+    data.addEntry(0, QStringLiteral("山田太郎"), false,
+                  {{store::Address1, QStringLiteral("東京都港区")}, {store::Address2, QStringLiteral("芝1")}});
     data.addEntry(0, QStringLiteral("太郎山田"), false);
     data.addEntry(0, QStringLiteral("佐藤"), true, {{store::Memo1, QStringLiteral("山田さんの紹介")}});
     data.addEntry(0, QStringLiteral("鈴木"), true, {{store::Mail, QStringLiteral("s@x")}});
@@ -202,8 +206,10 @@ TEST(ConditionalCheck, ClashEmptyGroupAndSortedShownList)
     keyword = QStringLiteral("B");
     ConditionalCheck(view, 5, keyword, prompter);
     // ■ A cannot become □ A: its twin exists.
-    EXPECT_EQ(data.list(0), (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("B")), unchecked(QStringLiteral("A"))}));
-    EXPECT_EQ(view.sorted->names, (QStringList{checked(QStringLiteral("B")), checked(QStringLiteral("A")), unchecked(QStringLiteral("A"))}));
+    EXPECT_EQ(data.list(0), (QStringList{checked(QStringLiteral("A")), checked(QStringLiteral("B")),
+                                         unchecked(QStringLiteral("A"))}));
+    EXPECT_EQ(view.sorted->names, (QStringList{checked(QStringLiteral("B")), checked(QStringLiteral("A")),
+                                               unchecked(QStringLiteral("A"))}));
     EXPECT_EQ(prompter.calls().size(), 1u);
 }
 

@@ -23,8 +23,9 @@ struct SearchFixture : ::testing::Test
     void SetUp() override
     {
         for (int i = 0; i < 6; ++i)
-            data.addEntry(0, QStringLiteral("e") + QString::number(i), false,
-                          {{store::Address1, (i == 2 || i == 5) ? QStringLiteral("東京都港区") : QStringLiteral("大阪府")}});
+            data.addEntry(
+                0, QStringLiteral("e") + QString::number(i), false,
+                {{store::Address1, (i == 2 || i == 5) ? QStringLiteral("東京都港区") : QStringLiteral("大阪府")}});
     }
     SearchOutcome run(const GroupView &view, int selected, const QString &keyword, bool all = false)
     {
@@ -69,7 +70,8 @@ TEST_F(SearchFixture, StartIsNeverExaminedAndEndsWithTheMessage)
     EXPECT_EQ(out.index, 4); // □ e3 (position 0 is □ a0)
     out = run(view, 0, QStringLiteral("e1大阪"));
     EXPECT_EQ(out.status, Status::Found) << "file name runs into the first line";
-    data.addEntry(0, QStringLiteral("z"), false, {{store::Name2, QStringLiteral("花子")}, {store::Company, QStringLiteral("山田太郎")}});
+    data.addEntry(0, QStringLiteral("z"), false,
+                  {{store::Name2, QStringLiteral("花子")}, {store::Company, QStringLiteral("山田太郎")}});
     const GroupView more = data.view(0);
     out = run(more, 0, QStringLiteral("山田太郎z花子"));
     EXPECT_EQ(out.entry, unchecked(QStringLiteral("z"))) << "Company, Name1 and Name2 run together";
@@ -93,8 +95,10 @@ TEST_F(SearchFixture, EmptyOrSingleEntryGroupWithoutAllGroups)
 
 TEST_F(SearchFixture, AllGroupsGoesOnInTheFollowingGroupsInShownOrder)
 {
-    data.addEntry(7, QStringLiteral("b"), false, {{store::Memo2, QStringLiteral("港区")}, {store::Mail, QStringLiteral("2")}});
-    data.addEntry(7, QStringLiteral("c"), false, {{store::Memo2, QStringLiteral("港区")}, {store::Mail, QStringLiteral("1")}});
+    data.addEntry(7, QStringLiteral("b"), false,
+                  {{store::Memo2, QStringLiteral("港区")}, {store::Mail, QStringLiteral("2")}});
+    data.addEntry(7, QStringLiteral("c"), false,
+                  {{store::Memo2, QStringLiteral("港区")}, {store::Mail, QStringLiteral("1")}});
     GroupView view = data.view(0);
     SearchOutcome out = run(view, 5, QStringLiteral("港区"), true);
     EXPECT_EQ(out.status, Status::Found);

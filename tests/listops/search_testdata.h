@@ -40,7 +40,8 @@ public:
     void addEntry(int group, const QString &name1, bool checked = false,
                   std::initializer_list<std::pair<store::RecordField, QString>> fields = {}) const
     {
-        add(group, QString(checked ? store::kChecked : store::kUnchecked) + store::kNameGap + name1, record(name1, fields));
+        add(group, QString(checked ? store::kChecked : store::kUnchecked) + store::kNameGap + name1,
+            record(name1, fields));
     }
     QStringList list(int group) const { return store::ListGroupFolder(folder(group)); }
 
@@ -56,7 +57,13 @@ public:
     testsupport::TempDir dir;
 };
 
-inline QString checked(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-inline QString unchecked(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+inline QString checked(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+inline QString unchecked(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 } // namespace listopstest

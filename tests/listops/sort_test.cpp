@@ -16,10 +16,14 @@ TEST(SortKey, TenCharactersLeftOrRightAligned)
     EXPECT_EQ(SortKey(QStringLiteral("3.5"), KeyKind::Number), QStringLiteral("       3.5"));
     EXPECT_EQ(SortKey(QStringLiteral("9"), KeyKind::Text), QStringLiteral("9         "));
     EXPECT_EQ(SortKey(QString(), KeyKind::Text), QString(10, QLatin1Char(' ')));
-    EXPECT_EQ(SortKey(QStringLiteral("東京都港区芝公園四丁目"), KeyKind::Number), QStringLiteral("東京都港区芝公園四丁"));
-    EXPECT_EQ(sortLabelText(QStringLiteral("郵便番号"), SortChoice{1, KeyKind::Number}), QStringLiteral("並べ替え：郵便番号"));
-    EXPECT_EQ(sortLabelText(QStringLiteral("誕生日"), SortChoice{7, KeyKind::Number}), QStringLiteral("並べ替え：誕生日(数値)"));
-    EXPECT_EQ(sortLabelText(QStringLiteral("データ 1"), SortChoice{5, KeyKind::Text}), QStringLiteral("並べ替え：データ 1(文字列)"));
+    EXPECT_EQ(SortKey(QStringLiteral("東京都港区芝公園四丁目"), KeyKind::Number),
+              QStringLiteral("東京都港区芝公園四丁"));
+    EXPECT_EQ(sortLabelText(QStringLiteral("郵便番号"), SortChoice{1, KeyKind::Number}),
+              QStringLiteral("並べ替え：郵便番号"));
+    EXPECT_EQ(sortLabelText(QStringLiteral("誕生日"), SortChoice{7, KeyKind::Number}),
+              QStringLiteral("並べ替え：誕生日(数値)"));
+    EXPECT_EQ(sortLabelText(QStringLiteral("データ 1"), SortChoice{5, KeyKind::Text}),
+              QStringLiteral("並べ替え：データ 1(文字列)"));
 }
 
 // Sorts one entry per value of Data1 (entry names e0, e1, ... in the order given) and returns
@@ -41,8 +45,10 @@ QStringList sortedValues(const QStringList &values, KeyKind kind, int item = 5)
 TEST(BuildSortedView, NumbersTextCaseAndEmptyFields)
 {
     const QStringList numbers = {QStringLiteral("100"), QStringLiteral("9"), QStringLiteral("10")};
-    EXPECT_EQ(sortedValues(numbers, KeyKind::Number), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}));
-    EXPECT_EQ(sortedValues(numbers, KeyKind::Text), (QStringList{QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}));
+    EXPECT_EQ(sortedValues(numbers, KeyKind::Number),
+              (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}));
+    EXPECT_EQ(sortedValues(numbers, KeyKind::Text),
+              (QStringList{QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}));
     EXPECT_EQ(sortedValues({QStringLiteral("3.5"), QStringLiteral("10")}, KeyKind::Number),
               (QStringList{QStringLiteral("10"), QStringLiteral("3.5")}));
     // Empty first; a leading ● sorts as the symbol it is; upper and lower case together.
@@ -52,7 +58,8 @@ TEST(BuildSortedView, NumbersTextCaseAndEmptyFields)
               (QStringList{QString(), QStringLiteral("●x"), QStringLiteral("apple"), QStringLiteral("Banana"),
                            QStringLiteral("cherry")}));
     // The first five items are keyed as text whatever the key kind says.
-    EXPECT_EQ(sortedValues(numbers, KeyKind::Number, 1), (QStringList{QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}));
+    EXPECT_EQ(sortedValues(numbers, KeyKind::Number, 1),
+              (QStringList{QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}));
 }
 
 TEST(BuildSortedView, EqualKeysFollowTheFileNameMarkFirst)
@@ -60,10 +67,12 @@ TEST(BuildSortedView, EqualKeysFollowTheFileNameMarkFirst)
     DataFolder data;
     data.addEntry(0, QStringLiteral("Z"), true, {{store::Address1, QStringLiteral("東京都港区芝公園四丁目1")}});
     data.addEntry(0, QStringLiteral("A"), false, {{store::Address1, QStringLiteral("東京都港区芝公園四丁目2")}});
-    data.addEntry(0, QStringLiteral("B"), true, {{store::Address1, QStringLiteral("東京都港区芝公園四丁目3")}, {store::Phone1, QStringLiteral("1")}});
+    data.addEntry(0, QStringLiteral("B"), true,
+                  {{store::Address1, QStringLiteral("東京都港区芝公園四丁目3")}, {store::Phone1, QStringLiteral("1")}});
     GroupView view = data.view(0);
     BuildSortedView(view, SortChoice{2, KeyKind::Number}, QStringLiteral("住所"));
-    EXPECT_EQ(view.sorted->names, (QStringList{checked(QStringLiteral("B")), checked(QStringLiteral("Z")), unchecked(QStringLiteral("A"))}));
+    EXPECT_EQ(view.sorted->names, (QStringList{checked(QStringLiteral("B")), checked(QStringLiteral("Z")),
+                                               unchecked(QStringLiteral("A"))}));
     EXPECT_EQ(view.sorted->keyRows[0], QStringLiteral("東京都港区芝公園四丁●") + checked(QStringLiteral("B")));
     // "電話" takes Phone1 only.
     BuildSortedView(view, SortChoice{3, KeyKind::Number}, QStringLiteral("電話"));
@@ -95,8 +104,8 @@ TEST(BuildSortedView, ProgressPhasesEmptyGroupAndRowEdits)
     EXPECT_EQ(view.sorted->names.first(), unchecked(QStringLiteral("old")));
     EXPECT_EQ(view.sorted->names.last(), unchecked(QStringLiteral("e0")));
     ASSERT_EQ(progress.size(), 1u + 7u + 7u);
-    EXPECT_DOUBLE_EQ(progress[7], 6.0 / 7.0 * 2.0 / 3.0);   // last step of reading
-    EXPECT_DOUBLE_EQ(progress[8], 2.0 / 3.0);               // first step of filling
+    EXPECT_DOUBLE_EQ(progress[7], 6.0 / 7.0 * 2.0 / 3.0); // last step of reading
+    EXPECT_DOUBLE_EQ(progress[8], 2.0 / 3.0);             // first step of filling
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 
     EXPECT_EQ(rowAfterDelete(6, 6), 5);

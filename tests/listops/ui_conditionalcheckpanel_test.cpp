@@ -20,18 +20,17 @@ namespace {
 
 QStringList checkItems()
 {
-    QStringList items = {QStringLiteral("すべての項目"), QStringLiteral("Index"), QStringLiteral("郵便番号"),
-                         QStringLiteral("住所"), QStringLiteral("会社名など"), QStringLiteral("氏名１"),
-                         QStringLiteral("氏名２"), QStringLiteral("電話"), QStringLiteral("メールアドレス"),
-                         QStringLiteral("URL"), QStringLiteral("メモ１"), QStringLiteral("メモ２")};
+    QStringList items = {QStringLiteral("すべての項目"), QStringLiteral("Index"),      QStringLiteral("郵便番号"),
+                         QStringLiteral("住所"),         QStringLiteral("会社名など"), QStringLiteral("氏名１"),
+                         QStringLiteral("氏名２"),       QStringLiteral("電話"),       QStringLiteral("メールアドレス"),
+                         QStringLiteral("URL"),          QStringLiteral("メモ１"),     QStringLiteral("メモ２")};
     for (int i = 1; i <= 9; ++i)
         items << QStringLiteral("データ ") + QString::number(i);
     items << QStringLiteral("データ10");
     return items;
 }
 
-template<typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -50,10 +49,13 @@ TEST(ConditionalCheckPanel, RunChecksByFieldShowsTheNormalizedKeywordAndCloses)
     panel.setItems(checkItems());
     EXPECT_EQ(panel.objectName(), QStringLiteral("PictureGSubMenu_6"));
     EXPECT_EQ(child<QLabel>(panel, "LabelVVer_9")->text(), QStringLiteral("　条件チェック"));
-    EXPECT_EQ(child<QLabel>(panel, "Label4_6")->text(),
-              QStringLiteral("選択した項目内にキーワードを含むデータのみを■（チェックON）、含まないデータは□（チェックOFF）にします"));
+    EXPECT_EQ(
+        child<QLabel>(panel, "Label4_6")->text(),
+        QStringLiteral(
+            "選択した項目内にキーワードを含むデータのみを■（チェックON）、含まないデータは□（チェックOFF）にします"));
     EXPECT_EQ(child<QToolButton>(panel, "CommandOp_36")->toolTip(), QStringLiteral("閉じる"));
-    QObject::connect(&panel, &ui::ConditionalCheckPanel::runRequested, [&] { panel.runConditionalCheck(view, prompter); });
+    QObject::connect(&panel, &ui::ConditionalCheckPanel::runRequested,
+                     [&] { panel.runConditionalCheck(view, prompter); });
 
     panel.openPanel();
     auto *combo = child<QComboBox>(panel, "ComboSearchCheck");
@@ -80,7 +82,8 @@ TEST(ConditionalCheckPanel, EmptyGroupKeepsThePanelOpen)
     ScriptedPrompter prompter;
     ui::ConditionalCheckPanel panel;
     panel.setItems(checkItems());
-    QObject::connect(&panel, &ui::ConditionalCheckPanel::runRequested, [&] { panel.runConditionalCheck(view, prompter); });
+    QObject::connect(&panel, &ui::ConditionalCheckPanel::runRequested,
+                     [&] { panel.runConditionalCheck(view, prompter); });
     panel.openPanel();
     click(child<QPushButton>(panel, "CommandSearchCheck"), Qt::LeftButton);
     ASSERT_EQ(prompter.calls().size(), 1u);

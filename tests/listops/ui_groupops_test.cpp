@@ -10,16 +10,16 @@
 #include "store/recordnames.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,8 +33,14 @@ using platform::testing::ScriptedPrompter;
 namespace {
 
 const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
-QString off(const QString &name) { return QString(store::kUnchecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(store::kUnchecked) + store::kNameGap + name;
+}
 
 // Mouse and key input delivered as the window system would deliver it.
 void mouseClick(QWidget *w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -55,8 +61,7 @@ void keyClick(QWidget *w, int key, const QString &text = {})
     QApplication::sendEvent(w, &release);
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
+template <typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -124,10 +129,16 @@ TEST(GroupPanels, RenamePanelShowsTheNameAndSendsTheSafeName)
     window.show();
     expectFrame(panel, "PictureGSubMenu_3", "LabelVVer_6", QStringLiteral("　グループ名称"), "CommandOp_33");
     EXPECT_EQ(child<QPushButton>(panel, "CommandGName")->text(), QStringLiteral("変　更"));
-    struct Renamed { int group; QString name; QStringList names; };
+    struct Renamed
+    {
+        int group;
+        QString name;
+        QStringList names;
+    };
     std::vector<Renamed> renamed;
-    QObject::connect(panel, &GroupNamePanel::groupRenamed,
-                     [&](int g, const QString &n, const QStringList &l) { renamed.push_back({g, n, l}); });
+    QObject::connect(panel, &GroupNamePanel::groupRenamed, [&](int g, const QString &n, const QStringList &l) {
+        renamed.push_back({g, n, l});
+    });
 
     panel->open(groupNames(), 7);
     EXPECT_TRUE(panel->isVisible());
@@ -163,7 +174,12 @@ TEST(GroupPanels, CopyPanelRunsTheCopyIntoTheChosenGroup)
     d.dir.writeBytes(picture::PictureFileName(d.root(), 3, a).mid(d.root().size()), "BMpicture");
     ScriptedPrompter prompter;
     QWidget window;
-    auto *panel = new BulkCopyPanel(prompter, kCaption, [&] { return GroupSnapshot{d.root(), 3, {a, b}}; }, &window);
+    auto *panel = new BulkCopyPanel(
+        prompter, kCaption,
+        [&] {
+            return GroupSnapshot{d.root(), 3, {a, b}};
+        },
+        &window);
     window.resize(400, 300);
     window.show();
     expectFrame(panel, "PictureGSubMenu_1", "LabelVVer_5", QStringLiteral("　一括コピー"), "CommandOp_31");
@@ -209,14 +225,20 @@ TEST(GroupPanels, DeletePanelDeletesAndAsksForARefreshBeforeItsMessage)
     d.put(5, b, named(QStringLiteral("B")));
     ScriptedPrompter prompter;
     QWidget window;
-    auto *panel = new BulkDeletePanel(prompter, kCaption, [&] { return GroupSnapshot{d.root(), 5, {a, b}}; }, &window);
+    auto *panel = new BulkDeletePanel(
+        prompter, kCaption,
+        [&] {
+            return GroupSnapshot{d.root(), 5, {a, b}};
+        },
+        &window);
     window.resize(400, 300);
     window.show();
     expectFrame(panel, "PictureGSubMenu_2", "LabelVVer_4", QStringLiteral("　一括削除"), "CommandOp_32");
     EXPECT_EQ(child<QRadioButton>(panel, "OptionGDel_0")->text(), QStringLiteral("■（チェックON）のみ一括削除"));
     EXPECT_EQ(child<QRadioButton>(panel, "OptionGDel_1")->text(), QStringLiteral("すべてを一括削除"));
     int messagesAtRefresh = -1;
-    QObject::connect(panel, &BulkDeletePanel::entriesDeleted, [&] { messagesAtRefresh = int(prompter.calls().size()); });
+    QObject::connect(panel, &BulkDeletePanel::entriesDeleted,
+                     [&] { messagesAtRefresh = int(prompter.calls().size()); });
 
     panel->open();
     click(panel, "CommandGDel");
@@ -244,19 +266,30 @@ TEST(GroupPanels, HonorificPanelEditsTheListAndChangesTheGroup)
     ScriptedPrompter prompter;
     QStringList list = defaultHonorificList();
     QWidget window;
-    auto *panel = new HonorificPanel(prompter, kCaption, [&] { return GroupSnapshot{d.root(), 2, {a, b}}; },
-                                     [&] { return list; }, &window);
+    auto *panel = new HonorificPanel(
+        prompter, kCaption,
+        [&] {
+            return GroupSnapshot{d.root(), 2, {a, b}};
+        },
+        [&] { return list; }, &window);
     window.resize(400, 400);
     window.show();
     expectFrame(panel, "PictureGSubMenu_5", "LabelVVer_8", QStringLiteral("　敬称"), "CommandOp_35");
-    EXPECT_EQ(child<QPushButton>(panel, "CommandKEISYOUop_8")->toolTip(), QStringLiteral("この敬称を敬称コンボボックスに追加します"));
+    EXPECT_EQ(child<QPushButton>(panel, "CommandKEISYOUop_8")->toolTip(),
+              QStringLiteral("この敬称を敬称コンボボックスに追加します"));
     EXPECT_EQ(child<QPushButton>(panel, "CommandKEISYOUop_1")->text(), QStringLiteral("氏名1の敬称を変更"));
     EXPECT_EQ(child<QPushButton>(panel, "CommandKEISYOUop_2")->text(), QStringLiteral("氏名2の敬称を変更"));
     QObject::connect(panel, &HonorificPanel::honorificListChanged, [&](const QStringList &l) { list = l; });
-    struct Finished { bool opened; QString path; };
+    struct Finished
+    {
+        bool opened;
+        QString path;
+    };
     std::vector<Finished> finished;
     QObject::connect(panel, &HonorificPanel::bulkChangeFinished,
-                     [&](bool opened, const QString &path, const QString &, const QString &) { finished.push_back({opened, path}); });
+                     [&](bool opened, const QString &path, const QString &, const QString &) {
+                         finished.push_back({opened, path});
+                     });
     panel->open();
 
     auto *text = child<QLineEdit>(panel, "TextKEISYOUop");
@@ -275,7 +308,8 @@ TEST(GroupPanels, HonorificPanelEditsTheListAndChangesTheGroup)
     click(panel, "OptionKEISYOUop_0");
     prompter.answer(Prompter::Answer::Yes);
     click(panel, "CommandKEISYOUop_2");
-    EXPECT_EQ(prompter.calls()[prompter.calls().size() - 2].text, QStringLiteral("このグループの氏名2の敬称の一括変更を実行しますか?"));
+    EXPECT_EQ(prompter.calls()[prompter.calls().size() - 2].text,
+              QStringLiteral("このグループの氏名2の敬称の一括変更を実行しますか?"));
     EXPECT_EQ(prompter.last().text, QStringLiteral("一括変更が完了しました"));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(store::ReadRecordFile(store::EntryPath(d.root(), 2, a)).honorific2, QStringLiteral("殿"));
@@ -330,7 +364,8 @@ TEST(GroupPanels, GroupMenuItemsOpenThePanels)
     t.rename = new GroupNamePanel(&window);
     t.copy = new BulkCopyPanel(prompter, kCaption, snapshot, &window);
     t.remove = new BulkDeletePanel(prompter, kCaption, snapshot, &window);
-    t.honorifics = new HonorificPanel(prompter, kCaption, snapshot, [] { return defaultHonorificList(); }, &window);
+    t.honorifics = new HonorificPanel(
+        prompter, kCaption, snapshot, [] { return defaultHonorificList(); }, &window);
     t.groupNames = groupNames;
     t.currentGroup = [] { return 4; };
     int sorts = 0, refreshes = 0;

@@ -18,16 +18,15 @@ namespace {
 
 QStringList sortItems()
 {
-    QStringList items = {QStringLiteral("Index"), QStringLiteral("郵便番号"), QStringLiteral("住所"), QStringLiteral("電話"),
-                         QStringLiteral("メールアドレス")};
+    QStringList items = {QStringLiteral("Index"), QStringLiteral("郵便番号"), QStringLiteral("住所"),
+                         QStringLiteral("電話"), QStringLiteral("メールアドレス")};
     for (int i = 1; i <= 9; ++i)
         items << QStringLiteral("データ ") + QString::number(i);
     items << QStringLiteral("データ10");
     return items;
 }
 
-template<typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;

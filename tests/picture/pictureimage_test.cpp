@@ -30,10 +30,13 @@ namespace {
 
 TEST(CentredSquare, TakesTheShorterSideAndRoundsHalvesToEven)
 {
-    struct Case { int w, h; QRect square; };
+    struct Case
+    {
+        int w, h;
+        QRect square;
+    };
     const Case cases[] = {
-        {400, 300, QRect(50, 0, 300, 300)},
-        {300, 400, QRect(0, 50, 300, 300)},
+        {400, 300, QRect(50, 0, 300, 300)}, {300, 400, QRect(0, 50, 300, 300)},
         {401, 300, QRect(50, 0, 300, 300)}, // 50.5 → 50
         {403, 300, QRect(52, 0, 300, 300)}, // 51.5 → 52
         {300, 405, QRect(0, 52, 300, 300)}, // 52.5 → 52
@@ -97,7 +100,12 @@ TEST(StoredPicture, ScalingAveragesTheSource)
 
 TEST(StoredPicture, KeepsColoursAndLaysTransparencyOnWhite)
 {
-    struct Case { QImage source; QColor expected; int tolerance; };
+    struct Case
+    {
+        QImage source;
+        QColor expected;
+        int tolerance;
+    };
     QImage halfRed(50, 50, QImage::Format_ARGB32);
     halfRed.fill(QColor(255, 0, 0, 128));
     QImage palette = filled(120, 80, QColor(12, 34, 56)).convertToFormat(QImage::Format_Indexed8);
@@ -131,13 +139,18 @@ TEST(ImportSource, PngByNameOtherKindsByContent)
 {
     testsupport::TempDir dir;
     const QImage source = filled(40, 30, QColor(200, 10, 10));
-    struct Case { const char *name; QByteArray content; bool readable; };
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        bool readable;
+    };
     const Case cases[] = {
         {"picture.png", encoded(source, "PNG"), true},
-        {"picture.PNG", encoded(source, "PNG"), true},             // the name's case does not matter
-        {"photo.PnG", encoded(source, "JPG"), false},              // a .png without the signature
+        {"picture.PNG", encoded(source, "PNG"), true}, // the name's case does not matter
+        {"photo.PnG", encoded(source, "JPG"), false},  // a .png without the signature
         {"bitmap-named.png", encoded(source, "BMP"), false},
-        {"png-content.bmp", encoded(source, "PNG"), true},         // the loader goes by content
+        {"png-content.bmp", encoded(source, "PNG"), true}, // the loader goes by content
         {"picture.bmp", encoded(source, "BMP"), true},
         {"picture.jpg", encoded(source, "JPG"), true},
         {"picture.gif", redGif(), true},
@@ -166,7 +179,12 @@ TEST(ImportSource, RefusesHugeTruncatedAndUnusualFilesWithoutDecodingThem)
     ASSERT_LT(bomb.size(), 100000);
     // claimed: the size Qt's reader sees in the header, where the file is made so that only the
     // size check stands between it and the decoder.
-    struct Case { const char *name; QByteArray content; QSize claimed; };
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        QSize claimed;
+    };
     const Case cases[] = {
         {"bomb.png", bomb, QSize(10500, 10500)},
         {"bomb-png.bmp", bomb, QSize(10500, 10500)},
@@ -213,14 +231,15 @@ TEST(ImportSource, NeverReadsFromPipesOrFolders)
 
 TEST(DisplayRect, ShorterSideFillsTheBoxLongerSideIsCentred)
 {
-    struct Case { QSize natural; QRect shown; };
+    struct Case
+    {
+        QSize natural;
+        QRect shown;
+    };
     const Case cases[] = {
-        {QSize(97, 97), QRect(0, 0, 93, 93)},
-        {QSize(400, 300), QRect(-16, 0, 124, 93)},
-        {QSize(300, 400), QRect(0, -16, 93, 124)},
-        {QSize(93, 186), QRect(0, -47, 93, 186)},
-        {QSize(10, 10), QRect(0, 0, 93, 93)},
-        {QSize(1, 3), QRect(0, -93, 93, 279)},
+        {QSize(97, 97), QRect(0, 0, 93, 93)},      {QSize(400, 300), QRect(-16, 0, 124, 93)},
+        {QSize(300, 400), QRect(0, -16, 93, 124)}, {QSize(93, 186), QRect(0, -47, 93, 186)},
+        {QSize(10, 10), QRect(0, 0, 93, 93)},      {QSize(1, 3), QRect(0, -93, 93, 279)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DisplayRect(c.natural), c.shown) << c.natural.width() << "x" << c.natural.height();

@@ -31,7 +31,10 @@ protected:
         keeper.setChangedCallback([this] { ++changes; });
     }
 
-    QString record(int group, const QString &fileName) const { return store::GroupFolderPath(dir.root(), group) + QLatin1Char('/') + fileName; }
+    QString record(int group, const QString &fileName) const
+    {
+        return store::GroupFolderPath(dir.root(), group) + QLatin1Char('/') + fileName;
+    }
     QString source(const QString &name, const QByteArray &bytes) const
     {
         dir.writeBytes(name, bytes);
@@ -189,7 +192,8 @@ TEST_F(PictureKeeperTest, AStoredPictureOfAnySizeIsShownByItsShorterSide)
     EXPECT_EQ(keeper.displayRect(93), QRect(-16, 0, 124, 93));
 
     // Transparent parts show (and would be stored) white, as in an imported picture.
-    dir.writeBytes(QStringLiteral("Tiv_Data/Image/07 田中"), encoded(filled(30, 90, QColor(0, 0, 255, 0), QImage::Format_ARGB32), "PNG"));
+    dir.writeBytes(QStringLiteral("Tiv_Data/Image/07 田中"),
+                   encoded(filled(30, 90, QColor(0, 0, 255, 0), QImage::Format_ARGB32), "PNG"));
     keeper.show(record(7, QStringLiteral("□  田中")), 7);
     ASSERT_TRUE(keeper.isShown());
     EXPECT_EQ(keeper.image().pixelColor(10, 10), QColor(Qt::white));
@@ -200,7 +204,11 @@ TEST_F(PictureKeeperTest, UnreadableSourcesAreReportedAndChangeNothing)
 {
     dir.writeBytes(QStringLiteral("Tiv_Data/Image/12 山田"), EncodeBitmap(filled(97, 97, Qt::red)));
     const QByteArray png = encoded(noise(200, 150), "PNG");
-    const struct { const char *name; QByteArray content; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
         {"no-signature.png", encoded(filled(40, 40, Qt::blue), "JPG")},
         {"huge.png", pngClaiming(20000, 20000)},
         {"huge-png-content.bmp", pngClaiming(20000, 20000)},

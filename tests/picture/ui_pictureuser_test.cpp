@@ -64,8 +64,7 @@ QImage landscape()
     return image;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition)
+template <typename Condition> bool waitFor(Condition condition)
 {
     QElapsedTimer timer;
     timer.start();
@@ -214,7 +213,8 @@ TEST_F(PictureUserTest, RendersThePictureInsideTheBorderAndAPlaceholderWithout)
     EXPECT_GT(snow.lightness(), 200) << snow.name().toStdString();
     const QColor field = shown.pixelColor(48, 90);
     EXPECT_GT(field.green(), field.red() + 40) << field.name().toStdString();
-    EXPECT_EQ(shown.pixelColor(48, 48), stored.scaled(93, 93, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(46, 46));
+    EXPECT_EQ(shown.pixelColor(48, 48),
+              stored.scaled(93, 93, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(46, 46));
     // The border is the same with and without a picture; the inside is not.
     EXPECT_EQ(shown.pixelColor(0, 0), empty.pixelColor(0, 0));
     EXPECT_EQ(shown.pixelColor(96, 96), empty.pixelColor(96, 96));

@@ -56,12 +56,14 @@ char sendRaw(int fd, const QByteArray &bytes, int ms = 3000)
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += n;
     }
     pollfd p{fd, POLLIN, 0};
     char c = 0;
-    if (::poll(&p, 1, ms) > 0 && ::recv(fd, &c, 1, 0) == 1) return c;
+    if (::poll(&p, 1, ms) > 0 && ::recv(fd, &c, 1, 0) == 1)
+        return c;
     return 0;
 }
 
@@ -79,8 +81,7 @@ template <class F> auto whileLooping(F work)
     auto future = std::async(std::launch::async, work);
     QElapsedTimer clock;
     clock.start();
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
-           clock.elapsed() < 20000)
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return future.get();
 }
@@ -223,8 +224,7 @@ TEST_F(SignalTest, HostilePeersChangeNothingAndDoNotFreezeTheWindow)
     });
     EXPECT_EQ(out.good, SignalResult::Handled);
     EXPECT_LT(out.goodMs, 1000) << "a silent peer held up the next signal";
-    for (char answer :
-         {out.oversize, out.noNul, out.frontWithData, out.trailing, out.unknownKind, out.random})
+    for (char answer : {out.oversize, out.noNul, out.frontWithData, out.trailing, out.unknownKind, out.random})
         EXPECT_TRUE(answer == 'R' || answer == 0) << int(answer);
     EXPECT_EQ(out.oversize, 'R');
     EXPECT_EQ(out.noNul, 'R');
@@ -256,13 +256,14 @@ TEST_F(SignalTest, RequestsRunOneAtATimeEvenWhenAnActionWaitsForTheUser)
     });
     EXPECT_EQ(results.first, SignalResult::Handled);
     EXPECT_EQ(results.second, SignalResult::Handled);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("start 1_0"), QStringLiteral("end 1_0"),
-                                  QStringLiteral("start 2_0"), QStringLiteral("end 2_0")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("start 1_0"), QStringLiteral("end 1_0"), QStringLiteral("start 2_0"),
+                                  QStringLiteral("end 2_0")}));
 }
 
 TEST(SignalPeers, AnotherUserIsRefused)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
     // A folder everybody may enter and a socket everybody may open, so that only the receiver's
     // own check stands between another user and the window.
     QTemporaryDir dir;
@@ -276,17 +277,20 @@ TEST(SignalPeers, AnotherUserIsRefused)
     const pid_t child = ::fork();
     if (child == 0) {
         // Only system calls from here on.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::getuid() != 65534) ::_exit(10);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::getuid() != 65534)
+            ::_exit(10);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) ::_exit(11);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            ::_exit(11);
         const char request[] = {'S', 0, 0, 0, 6, '1', '2', '3', '_', '1', 0};
         ::send(fd, request, sizeof request, MSG_NOSIGNAL);
         pollfd p{fd, POLLIN, 0};
         char c = 0;
-        if (::poll(&p, 1, 3000) <= 0) ::_exit(12);   // left hanging
+        if (::poll(&p, 1, 3000) <= 0)
+            ::_exit(12);                             // left hanging
         ::_exit(::recv(fd, &c, 1, 0) == 1 ? 13 : 0); // 0: closed without an answer
     }
     ASSERT_GT(child, 0);
@@ -297,8 +301,7 @@ TEST(SignalPeers, AnotherUserIsRefused)
     EXPECT_TRUE(received.isEmpty());
 
     // The same request from this user is handled.
-    EXPECT_EQ(whileLooping([&] { return sendWindowSignal(kTitle, "123_1", 3000, dir.path()); }),
-              SignalResult::Handled);
+    EXPECT_EQ(whileLooping([&] { return sendWindowSignal(kTitle, "123_1", 3000, dir.path()); }), SignalResult::Handled);
     EXPECT_EQ(received, QStringList{QStringLiteral("123_1")});
 }
 

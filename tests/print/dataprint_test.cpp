@@ -7,8 +7,8 @@
 
 using namespace print;
 using printtest::MemorySource;
-using printtest::RecordingChooser;
 using printtest::person;
+using printtest::RecordingChooser;
 using Item = print::testing::RecordedItem;
 using print::testing::RecordingPrinter;
 
@@ -42,20 +42,24 @@ TEST(DataList, EntriesPerPageFollowTheMeasuredLineHeight)
     EXPECT_EQ(entriesPerPage(55.04 / 15), 15);
     EXPECT_EQ(entriesPerPage(55.04 / 15.5), 16); // a half goes to the even neighbour
     EXPECT_EQ(entriesPerPage(55.04 / 16.5), 16);
-    EXPECT_EQ(entriesPerPage(100), 1);            // never less than one entry to a page
+    EXPECT_EQ(entriesPerPage(100), 1); // never less than one entry to a page
     EXPECT_EQ(entriesPerPage(0), 1);
 }
 
 TEST(DataList, ThirtyEntriesAtFifteenToAPageFillTwoPagesExactly)
 {
-    struct Case { int count; int pages; };
+    struct Case
+    {
+        int count;
+        int pages;
+    };
     for (const Case &c : {Case{30, 2}, Case{15, 1}, Case{16, 2}, Case{0, 1}}) {
         SCOPED_TRACE(c.count);
         RecordingPrinter p;
         p.setFontName(kFont);
         DataPrintSettings s;
-        renderDataList(p, s, QStringLiteral("友人"), 1, c.count,
-                       [](int i) { return person(QStringLiteral("人%1").arg(i)); }, 15);
+        renderDataList(
+            p, s, QStringLiteral("友人"), 1, c.count, [](int i) { return person(QStringLiteral("人%1").arg(i)); }, 15);
         EXPECT_EQ(ofKind(p, Item::Kind::NewPage).size(), c.pages - 1);
         const QVector<Item> headers = startingWith(p, QStringLiteral("友人"));
         ASSERT_EQ(headers.size(), c.pages);
@@ -77,7 +81,8 @@ TEST(DataList, HeaderTabsAreTabStopsAndRulesAreSolidThenDotted)
     DataPrintSettings s;
     s.left = 15;
     s.top = 3;
-    renderDataList(p, s, QStringLiteral("友人"), 1, 2, [](int) { return person(QStringLiteral("山田")); }, 15);
+    renderDataList(
+        p, s, QStringLiteral("友人"), 1, 2, [](int) { return person(QStringLiteral("山田")); }, 15);
     const Item header = startingWith(p, QStringLiteral("友人"))[0];
     const double stop = MeasureText(kFont, 10, QStringLiteral("00000000")).width();
     EXPECT_NEAR(header.x, 16 + 2 * stop, 1e-9);
@@ -108,8 +113,9 @@ TEST(DataList, SortedModeMovesTheRuleDownOneMillimetre)
     for (int mode : {1, 2}) {
         RecordingPrinter p;
         p.setFontName(kFont);
-        renderDataList(p, DataPrintSettings(), QStringLiteral("友人"), mode, 1,
-                       [](int) { return person(QStringLiteral("山田")); }, 15);
+        renderDataList(
+            p, DataPrintSettings(), QStringLiteral("友人"), mode, 1, [](int) { return person(QStringLiteral("山田")); },
+            15);
         ruleY[mode] = ofKind(p, Item::Kind::Line)[1].y;
     }
     EXPECT_NEAR(ruleY[2] - ruleY[1], 1, 1e-9);
@@ -129,8 +135,8 @@ TEST(DataList, PrintsTheMarkedEntriesInTheOrderOfTheMode)
         PrintContext c{prompter, kCaption, source, chooser, SettingsRecord(), kFont};
         ASSERT_TRUE(PrintDataList(c, mode));
         EXPECT_EQ(chooser.printer.setup.paperMm, QSizeF(210, 297));
-        const QStringList expected = mode == 1 ? QStringList{source.files[0], source.files[2]}
-                                               : QStringList{source.files[2], source.files[0]};
+        const QStringList expected =
+            mode == 1 ? QStringList{source.files[0], source.files[2]} : QStringList{source.files[2], source.files[0]};
         EXPECT_EQ(source.opened, expected);
         EXPECT_GE(source.refreshes, 1);
     }
@@ -143,7 +149,8 @@ TEST(DataPrint, NoFrameLinesDrawsNoRuleOrBox)
     const DataPrintSettings s = dataPrintSettings(settings, kFont);
     RecordingPrinter list;
     list.setFontName(kFont);
-    renderDataList(list, s, QStringLiteral("友人"), 2, 20, [](int) { return person(QStringLiteral("山田")); }, 15);
+    renderDataList(
+        list, s, QStringLiteral("友人"), 2, 20, [](int) { return person(QStringLiteral("山田")); }, 15);
     RecordingPrinter sheet;
     sheet.setFontName(kFont);
     renderDataSheet(sheet, s, person(QStringLiteral("山田")));
@@ -219,7 +226,11 @@ TEST(DataSheet, LongMemoStopsWithTheCutLineAndItsBoxKeepsTheHeightM)
 
 TEST(DataSheet, WideMemoLineShrinksToFitButNotBelowFivePoints)
 {
-    struct Case { int repeat; bool atMinimum; };
+    struct Case
+    {
+        int repeat;
+        bool atMinimum;
+    };
     for (const Case &c : {Case{10, false}, Case{60, true}}) {
         store::AddressRecord r = person(QStringLiteral("山田"));
         r[store::Memo2] = QStringLiteral("長いメモの行").repeated(c.repeat);

@@ -7,14 +7,15 @@
 
 using namespace print;
 using printtest::MemorySource;
-using printtest::RecordingChooser;
 using printtest::person;
+using printtest::RecordingChooser;
 using Item = print::testing::RecordedItem;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
-const QString kPrompt = QStringLiteral("何枚目のラベルに印刷しますか？\r\n\r\n[0]を入力するとシートすべてを同じデータで印刷します");
+const QString kPrompt =
+    QStringLiteral("何枚目のラベルに印刷しますか？\r\n\r\n[0]を入力するとシートすべてを同じデータで印刷します");
 
 struct LabelRun
 {
@@ -59,9 +60,10 @@ TEST(LabelLayout, PositionFourOfTheDefaultSheetStartsAtTheSecondRowSecondColumn)
 
     const QVector<Item> t = run.texts();
     ASSERT_EQ(t.size(), 8);
-    const QStringList expected = {QStringLiteral("〒100-0001"), QStringLiteral("東京都千代田区1-1"), QStringLiteral("2F"),
-                                  QStringLiteral("株式会社テスト"), QStringLiteral("山田太郎"), QStringLiteral(" 様"),
-                                  QStringLiteral("花子 様"), QStringLiteral("03-1111-2222")};
+    const QStringList expected = {QStringLiteral("〒100-0001"), QStringLiteral("東京都千代田区1-1"),
+                                  QStringLiteral("2F"),         QStringLiteral("株式会社テスト"),
+                                  QStringLiteral("山田太郎"),   QStringLiteral(" 様"),
+                                  QStringLiteral("花子 様"),    QStringLiteral("03-1111-2222")};
     const std::array<int, 8> rows = {0, 1, 2, 3, 4, 4, 5, 6};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -77,14 +79,19 @@ TEST(LabelLayout, PositionFourOfTheDefaultSheetStartsAtTheSecondRowSecondColumn)
 
 TEST(LabelLayout, SingleModeAnswersChooseOnePositionOrTheWholeSheet)
 {
-    struct Case { QString answer; int labels; double x, y; };
+    struct Case
+    {
+        QString answer;
+        int labels;
+        double x, y;
+    };
     const std::vector<Case> cases = {
-        {QStringLiteral("13"), 12, 25.3, 25.3},   // past the sheet: every label
+        {QStringLiteral("13"), 12, 25.3, 25.3}, // past the sheet: every label
         {QStringLiteral("0"), 12, 25.3, 25.3},
-        {QStringLiteral("abc"), 12, 25.3, 25.3},  // no number: 0
+        {QStringLiteral("abc"), 12, 25.3, 25.3},   // no number: 0
         {QStringLiteral("１２"), 1, 112.9, 236.8}, // full-width digits: position 12 only
         {QStringLiteral("1"), 1, 25.3, 25.3},
-        {QStringLiteral("2.5"), 1, 112.9, 25.3},  // halves to the even neighbour
+        {QStringLiteral("2.5"), 1, 112.9, 25.3}, // halves to the even neighbour
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
@@ -179,7 +186,7 @@ TEST(LabelLayout, RunTakesTheSortedViewWhenItIsShownAndMayStartLaterOnTheSheet)
     EXPECT_EQ(run.source.opened, (QStringList{run.source.files[1], run.source.files[0]}));
     const QVector<Item> postal = run.named(QStringLiteral("〒100-0001"));
     ASSERT_EQ(postal.size(), 2);
-    EXPECT_NEAR(postal[0].x, 25.3, 1e-9);               // position 5: row 3, column 1
+    EXPECT_NEAR(postal[0].x, 25.3, 1e-9); // position 5: row 3, column 1
     EXPECT_NEAR(postal[0].y, 20.3 + 2 * 42.3 + 5, 1e-9);
     EXPECT_NEAR(postal[1].x, 112.9, 1e-9);
 }
@@ -200,7 +207,12 @@ TEST(LabelLayout, NoMarkedEntryPrintsNothingAndCancelOpensNothing)
 
 TEST(LabelLayout, FirstNamePrintsLargerThanTheBaseSizeAndTheHonorificAtTheBase)
 {
-    struct Case { QString base; double name; double honorific; };
+    struct Case
+    {
+        QString base;
+        double name;
+        double honorific;
+    };
     for (const Case &c : {Case{QStringLiteral("9"), 11, 9}, Case{QStringLiteral("12"), 15, 12}}) {
         LabelRun run;
         run.settings.baseFontSize = c.base;
@@ -265,9 +277,15 @@ TEST(LabelLayout, WideAddressIsReducedAndTheRowsAfterItKeepTheReducedSize)
 
 TEST(LabelLayout, ExtraLinePrintsTheChosenFieldOnRowSix)
 {
-    struct Case { int k; QString text; };
-    const std::vector<Case> cases = {{12, QStringLiteral("090-3333-4444")}, {11, QStringLiteral("03-1111-2222")},
-                                     {3, QStringLiteral("データ三")}, {10, QStringLiteral("データ十")}};
+    struct Case
+    {
+        int k;
+        QString text;
+    };
+    const std::vector<Case> cases = {{12, QStringLiteral("090-3333-4444")},
+                                     {11, QStringLiteral("03-1111-2222")},
+                                     {3, QStringLiteral("データ三")},
+                                     {10, QStringLiteral("データ十")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.k);
         LabelRun run;

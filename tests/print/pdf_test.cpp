@@ -101,10 +101,17 @@ TEST(PdfPrinter, LabelSheetReadsBackAtTheLabelPositions)
         records.push_back(printtest::person(QStringLiteral("氏名%1").arg(i, 2, 10, QLatin1Char('0'))));
     ASSERT_TRUE(runJob(p, PageSetup{}, [&](Printer &on) {
         on.setFontName(kFont);
-        renderLabelRun(on, g, int(records.size()), [&](int i) { return records[i]; }, 1);
+        renderLabelRun(
+            on, g, int(records.size()), [&](int i) { return records[i]; }, 1);
     }));
     const auto words = pdfWords(path);
-    struct Case { QString name; int page; double x; double y; };
+    struct Case
+    {
+        QString name;
+        int page;
+        double x;
+        double y;
+    };
     // Row 4 of each label: y0 + 4 × H / 8.
     for (const Case &c : {Case{QStringLiteral("氏名00"), 0, 25.3, 25.3 + 4 * 5.2875},
                           Case{QStringLiteral("氏名03"), 0, 112.9, 67.6 + 4 * 5.2875},

@@ -16,8 +16,8 @@
 
 namespace {
 
-store::AddressRecord entry(const char *postal, const char *a1, const char *a2, const char *company,
-                           const char *name1, const char *name2, const char *honorific1 = "様")
+store::AddressRecord entry(const char *postal, const char *a1, const char *a2, const char *company, const char *name1,
+                           const char *name2, const char *honorific1 = "様")
 {
     store::AddressRecord r;
     r[store::PostalCode] = QString::fromUtf8(postal);
@@ -57,8 +57,9 @@ int main(int argc, char **argv)
         store::WriteRecordFile(path, record);
         paths << path;
     }
-    store::WriteRecordFile(store::EntryPath(root, 1, QStringLiteral("□  佐藤　一郎")),
-                           entry("530-0001", "大阪府大阪市北区梅田三丁目2-15", "梅田タワー1502号室", "", "佐藤　一郎", ""));
+    store::WriteRecordFile(
+        store::EntryPath(root, 1, QStringLiteral("□  佐藤　一郎")),
+        entry("530-0001", "大阪府大阪市北区梅田三丁目2-15", "梅田タワー1502号室", "", "佐藤　一郎", ""));
 
     print::PostcardSettings settings;
     settings.formKey = form;

@@ -92,10 +92,16 @@ quint32 glyphOf(const QString &ch, bool vertical)
 
 TEST(PostcardForms, TableHoldsThePublishedSizesAndBoxes)
 {
-    struct Row { const char *key; double w, h; bool landscape, vertical; bool boxes, senderBoxes; };
+    struct Row
+    {
+        const char *key;
+        double w, h;
+        bool landscape, vertical;
+        bool boxes, senderBoxes;
+    };
     const Row rows[] = {
-        {"hagaki", 100, 148, false, true, true, true},  {"naga3", 120, 235, false, true, true, false},
-        {"naga4", 90, 205, false, true, true, false},   {"kaku2", 240, 332, false, true, true, false},
+        {"hagaki", 100, 148, false, true, true, true},     {"naga3", 120, 235, false, true, true, false},
+        {"naga4", 90, 205, false, true, true, false},      {"kaku2", 240, 332, false, true, true, false},
         {"younaga3", 120, 235, true, false, false, false},
     };
     for (const Row &row : rows) {
@@ -181,7 +187,12 @@ TEST(PostcardLayout, PostalDigitsAreCentredInEveryBox)
 
 TEST(PostcardLayout, BadPostalCodePrintsNoBoxesAndSaysSo)
 {
-    struct Row { const char *code; bool boxes; const char *note; };
+    struct Row
+    {
+        const char *code;
+        bool boxes;
+        const char *note;
+    };
     const Row rows[] = {
         {"〒１２３－４５６７", true, nullptr},
         {"1234567", true, nullptr},
@@ -240,14 +251,19 @@ TEST(PostcardShaping, VerticalFormsComeFromTheFont)
 
 TEST(PostcardText, DigitsBecomeKanjiNumeralsAndDashesTheVerticalBar)
 {
-    struct Row { const char *in; bool kanji; const char *out; };
+    struct Row
+    {
+        const char *in;
+        bool kanji;
+        const char *out;
+    };
     const Row rows[] = {
         {"千代田1-1", true, "千代田一ー一"},
-        {"三丁目2−15", true, "三丁目二ー一五"},          // minus sign
-        {"１２３－４５", true, "一二三ー四五"},            // full-width digits and hyphen
+        {"三丁目2−15", true, "三丁目二ー一五"}, // minus sign
+        {"１２３－４５", true, "一二三ー四五"}, // full-width digits and hyphen
         {"10番地", true, "一〇番地"},
-        {"2‐3‑4", true, "二ー三ー四"},                   // Unicode hyphens
-        {"コーポ-A 101", true, "コーポ－Ａ　一〇一"},     // a hyphen not between numbers stays one
+        {"2‐3‑4", true, "二ー三ー四"},                // Unicode hyphens
+        {"コーポ-A 101", true, "コーポ－Ａ　一〇一"}, // a hyphen not between numbers stays one
         {"2-3", false, "２ー３"},
         {"B棟", false, "Ｂ棟"},
         {"ビル-5F", true, "ビル－五Ｆ"},
@@ -349,9 +365,9 @@ TEST(PostcardText, BreaksNeverSplitANumber)
             EXPECT_FALSE(breakAllowed(t, at)) << at;
         }
     }
-    EXPECT_TRUE(breakPreferred(t, 3));   // after 区
-    EXPECT_FALSE(breakAllowed(t, 7));    // between 四ー
-    EXPECT_TRUE(breakPreferred(t, 12));  // at the blank
+    EXPECT_TRUE(breakPreferred(t, 3));  // after 区
+    EXPECT_FALSE(breakAllowed(t, 7));   // between 四ー
+    EXPECT_TRUE(breakPreferred(t, 12)); // at the blank
 }
 
 TEST(PostcardLayout, SenderBlockStaysInItsArea)
@@ -367,17 +383,17 @@ TEST(PostcardLayout, SenderBlockStaysInItsArea)
         const CardLayout card = layoutCard(recipient(), &s, o);
         int glyphs = 0;
         for (const LaidRun &run : card.runs) {
-            if (run.role != Role::SenderAddress && run.role != Role::SenderName
-                && !(run.role == Role::SenderPostal && !spec.senderBoxes))
+            if (run.role != Role::SenderAddress && run.role != Role::SenderName &&
+                !(run.role == Role::SenderPostal && !spec.senderBoxes))
                 continue;
             for (int i = 0; i < run.run.glyphIndexes().size(); ++i) {
-                const QRectF box = outlineBox(run.run.glyphIndexes()[i], run.run.rawFont().pixelSize(),
-                                              run.run.positions()[i]);
+                const QRectF box =
+                    outlineBox(run.run.glyphIndexes()[i], run.run.rawFont().pixelSize(), run.run.positions()[i]);
                 if (box.isEmpty())
                     continue; // a blank
                 EXPECT_TRUE(spec.senderArea.contains(box))
-                    << int(run.role) << " glyph " << i << " at " << box.left() << "," << box.top() << " "
-                    << box.right() << "," << box.bottom();
+                    << int(run.role) << " glyph " << i << " at " << box.left() << "," << box.top() << " " << box.right()
+                    << "," << box.bottom();
                 ++glyphs;
             }
         }
@@ -473,8 +489,11 @@ struct DataFolder
     {
         store::EnsureDataLayout(dir.root());
         add(0, QStringLiteral("■  山田　太郎"), recipient());
-        add(0, QStringLiteral("□  鈴木　一"), person(QStringLiteral("1000001"), QStringLiteral("東京都千代田区千代田1"), {}, QStringLiteral("鈴木　一")));
-        add(0, QStringLiteral("■  田中　花"), person(QStringLiteral("5300001"), QStringLiteral("大阪府大阪市北区梅田1-1"), {}, QStringLiteral("田中　花")));
+        add(0, QStringLiteral("□  鈴木　一"),
+            person(QStringLiteral("1000001"), QStringLiteral("東京都千代田区千代田1"), {}, QStringLiteral("鈴木　一")));
+        add(0, QStringLiteral("■  田中　花"),
+            person(QStringLiteral("5300001"), QStringLiteral("大阪府大阪市北区梅田1-1"), {},
+                   QStringLiteral("田中　花")));
         add(3, QStringLiteral("□  佐藤　一郎"), sender());
     }
     void add(int group, const QString &entry, const store::AddressRecord &r)
@@ -487,18 +506,48 @@ struct DataFolder
 
 TEST(PostcardCommandLine, ParsesBothForms)
 {
-    struct Row { QStringList words; bool ok; const char *error; };
+    struct Row
+    {
+        QStringList words;
+        bool ok;
+        const char *error;
+    };
     const QString pdf = QStringLiteral("out.pdf");
     const Row rows[] = {
-        {{QStringLiteral("postcards"), QStringLiteral("友人"), QStringLiteral("--form"), QStringLiteral("naga3"), QStringLiteral("--pdf"), pdf}, true, ""},
-        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("山田　太郎"), QStringLiteral("鈴木　一"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("3/佐藤　一郎")}, true, ""},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("a4"), QStringLiteral("--pdf"), pdf}, false, "用紙 a4 はありません（hagaki|naga3|naga4|kaku2|younaga3）"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--pdf"), pdf}, false, "--form を指定してください（hagaki|naga3|naga4|kaku2|younaga3）"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki")}, false, "--pdf を指定してください"},
-        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf}, false, "氏名を指定してください"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf}, false, "余分な引数があります：x"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("佐藤")}, false, "--sender は グループ/氏名 の形で指定してください"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form")}, false, "--form の値がありません"},
+        {{QStringLiteral("postcards"), QStringLiteral("友人"), QStringLiteral("--form"), QStringLiteral("naga3"),
+          QStringLiteral("--pdf"), pdf},
+         true,
+         ""},
+        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("山田　太郎"), QStringLiteral("鈴木　一"),
+          QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"),
+          QStringLiteral("3/佐藤　一郎")},
+         true,
+         ""},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("a4"),
+          QStringLiteral("--pdf"), pdf},
+         false,
+         "用紙 a4 はありません（hagaki|naga3|naga4|kaku2|younaga3）"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--pdf"), pdf},
+         false,
+         "--form を指定してください（hagaki|naga3|naga4|kaku2|younaga3）"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki")},
+         false,
+         "--pdf を指定してください"},
+        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"),
+          QStringLiteral("--pdf"), pdf},
+         false,
+         "氏名を指定してください"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("--form"),
+          QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf},
+         false,
+         "余分な引数があります：x"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"),
+          QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("佐藤")},
+         false,
+         "--sender は グループ/氏名 の形で指定してください"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form")},
+         false,
+         "--form の値がありません"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.words.join(u' ').toStdString());
@@ -522,9 +571,10 @@ TEST(PostcardCommandLine, PrintsMarkedOrNamedEntriesOneCardEach)
     const QString pdf = QStringLiteral("out.pdf");
     {
         // The marked entries of group 0, in list order, on 長形3号 with the sender.
-        const auto cmd = parsePostcardCommand({QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"),
-                                               QStringLiteral("naga3"), QStringLiteral("--pdf"), pdf,
-                                               QStringLiteral("--sender"), QStringLiteral("3/佐藤　一郎")}, nullptr);
+        const auto cmd = parsePostcardCommand(
+            {QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("naga3"),
+             QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("3/佐藤　一郎")},
+            nullptr);
         ASSERT_TRUE(cmd);
         RecordingPrinter p;
         const PostcardCommandResult result = runPostcardCommand(*cmd, data.dir.root(), p);
@@ -536,8 +586,10 @@ TEST(PostcardCommandLine, PrintsMarkedOrNamedEntriesOneCardEach)
         EXPECT_TRUE(result.message.startsWith(QStringLiteral("2 枚を印刷しました")));
     }
     {
-        const auto cmd = parsePostcardCommand({QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("鈴木　一"),
-                                               QStringLiteral("--form"), QStringLiteral("younaga3"), QStringLiteral("--pdf"), pdf}, nullptr);
+        const auto cmd =
+            parsePostcardCommand({QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("鈴木　一"),
+                                  QStringLiteral("--form"), QStringLiteral("younaga3"), QStringLiteral("--pdf"), pdf},
+                                 nullptr);
         RecordingPrinter p;
         const PostcardCommandResult result = runPostcardCommand(*cmd, data.dir.root(), p);
         EXPECT_EQ(result.exitCode, 0) << result.message.toStdString();
@@ -545,12 +597,24 @@ TEST(PostcardCommandLine, PrintsMarkedOrNamedEntriesOneCardEach)
         EXPECT_EQ(p.printableSize(), QSizeF(235, 120));
         EXPECT_EQ(p.page, 0);
     }
-    struct Failure { QStringList words; const char *message; };
+    struct Failure
+    {
+        QStringList words;
+        const char *message;
+    };
     const Failure failures[] = {
-        {{QStringLiteral("postcards"), QStringLiteral("3"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf}, "グループ 3 にチェックON（■）のデータがありません"},
-        {{QStringLiteral("postcards"), QStringLiteral("存在しない"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf}, "グループ 存在しない がありません"},
-        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("高橋"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf}, "高橋 はグループ 0 にありません"},
-        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("3/高橋")}, "差出人 3/高橋 が見つかりません"},
+        {{QStringLiteral("postcards"), QStringLiteral("3"), QStringLiteral("--form"), QStringLiteral("hagaki"),
+          QStringLiteral("--pdf"), pdf},
+         "グループ 3 にチェックON（■）のデータがありません"},
+        {{QStringLiteral("postcards"), QStringLiteral("存在しない"), QStringLiteral("--form"), QStringLiteral("hagaki"),
+          QStringLiteral("--pdf"), pdf},
+         "グループ 存在しない がありません"},
+        {{QStringLiteral("postcard"), QStringLiteral("0"), QStringLiteral("高橋"), QStringLiteral("--form"),
+          QStringLiteral("hagaki"), QStringLiteral("--pdf"), pdf},
+         "高橋 はグループ 0 にありません"},
+        {{QStringLiteral("postcards"), QStringLiteral("0"), QStringLiteral("--form"), QStringLiteral("hagaki"),
+          QStringLiteral("--pdf"), pdf, QStringLiteral("--sender"), QStringLiteral("3/高橋")},
+         "差出人 3/高橋 が見つかりません"},
     };
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.message);

@@ -31,7 +31,7 @@ public:
     QMap<QString, store::AddressRecord> records;
     store::AddressRecord editor;
     QString group = QStringLiteral("友人");
-    QStringList opened;  // entries opened, in order
+    QStringList opened; // entries opened, in order
     int refreshes = 0;
     bool busy = false;
 

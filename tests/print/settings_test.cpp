@@ -65,15 +65,15 @@ TEST(Settings, DefaultsAreThePanelsDesignValues)
     const SettingsRecord r;
     const QStringList lines = settingsLines(r);
     ASSERT_EQ(lines.size(), 42);
-    EXPECT_EQ(lines.mid(0, 7), (QStringList{QStringLiteral("9"), QStringLiteral("87.6"), QStringLiteral("2"),
-                                            QStringLiteral("20.3"), QStringLiteral("42.3"), QStringLiteral("6"),
-                                            QStringLiteral("20.3")}));
+    EXPECT_EQ(lines.mid(0, 7),
+              (QStringList{QStringLiteral("9"), QStringLiteral("87.6"), QStringLiteral("2"), QStringLiteral("20.3"),
+                           QStringLiteral("42.3"), QStringLiteral("6"), QStringLiteral("20.3")}));
     EXPECT_EQ(lines[9], QStringLiteral("0"));
     EXPECT_EQ(lines[12], QStringLiteral(">データ 1"));
     EXPECT_EQ(lines[21], QStringLiteral(">データ10"));
-    EXPECT_EQ(lines.mid(22, 7), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"),
-                                             QStringLiteral("15"), QStringLiteral("様|御中|殿|宛"),
-                                             QStringLiteral("ＭＳ ゴシック")}));
+    EXPECT_EQ(lines.mid(22, 7),
+              (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"),
+                           QStringLiteral("15"), QStringLiteral("様|御中|殿|宛"), QStringLiteral("ＭＳ ゴシック")}));
 
     // No file: nothing but the first ComboD entry is touched.
     testsupport::TempDir dir;
@@ -114,7 +114,8 @@ TEST(Settings, RoundTripGivesEveryValueBack)
     EXPECT_EQ(bytes.count("\r\n"), 42);
     EXPECT_TRUE(bytes.startsWith("10.5\r\n70\r\n3\r\n-1.5\r\n33.9\r\n8\r\n0.25\r\n\r\n"));
     EXPECT_TRUE(bytes.contains(testsupport::cp932(QStringLiteral("\r\n>誕生日\r\n"))));
-    const QByteArray tail = testsupport::cp932(QStringLiteral("先生|様\r\nIPAGothic\r\n")) + QByteArray("\r\n").repeated(13);
+    const QByteArray tail =
+        testsupport::cp932(QStringLiteral("先生|様\r\nIPAGothic\r\n")) + QByteArray("\r\n").repeated(13);
     EXPECT_TRUE(bytes.endsWith(tail));
 
     SettingsRecord back;
@@ -132,8 +133,8 @@ TEST(Settings, NumbersAreReadAsTheirLeadingNumber)
     {
         const char *line;
         const char *value;
-    } cases[] = {{"10.5pt", "10.5"}, {"abc", "0"}, {"", "0"}, {"87.60", "87.6"}, {" 9", "9"},
-                 {"-0", "0"},        {"1 2", "12"}, {"+3.", "3"}, {"0.1", "0.1"},   {"1.2.3", "1.2"}};
+    } cases[] = {{"10.5pt", "10.5"}, {"abc", "0"},  {"", "0"},    {"87.60", "87.6"}, {" 9", "9"},
+                 {"-0", "0"},        {"1 2", "12"}, {"+3.", "3"}, {"0.1", "0.1"},    {"1.2.3", "1.2"}};
     for (const auto &c : cases)
         EXPECT_EQ(numberAsText(QString::fromUtf8(c.line)), QString::fromUtf8(c.value)) << c.line;
 
@@ -141,8 +142,8 @@ TEST(Settings, NumbersAreReadAsTheirLeadingNumber)
     QStringList lines = defaultLines();
     lines[0] = QStringLiteral("10.5pt");
     lines[1] = QStringLiteral("幅");
-    lines[25] = QStringLiteral("3mm"); // margins: a number when not empty
-    lines[26] = QString();             // empty: kept
+    lines[25] = QStringLiteral("3mm");   // margins: a number when not empty
+    lines[26] = QString();               // empty: kept
     lines[12] = QStringLiteral("#名前"); // any first character is dropped
     lines[13] = QStringLiteral(">");
     dir.writeLines(QStringLiteral("tiv13.ini"), lines);
@@ -165,10 +166,8 @@ TEST(Settings, ValuesTheControlsCannotTakeAreNotApplied)
         bool wantAutoSave, wantDpop;
         int wantKind;
     } cases[] = {
-        {"13", "2", "-1", "5", 0, false, false, 0},
-        {"-1", "1", "0", "1", 0, true, false, 1},
-        {"12", "0.6", "1.4", "0.4", 12, true, true, 0},
-        {"abc", "x", "", "", 0, false, false, 0},
+        {"13", "2", "-1", "5", 0, false, false, 0},     {"-1", "1", "0", "1", 0, true, false, 1},
+        {"12", "0.6", "1.4", "0.4", 12, true, true, 0}, {"abc", "x", "", "", 0, false, false, 0},
         {"2.5", "1.5", "0.5", "1", 2, false, false, 1}, // halves round to even
     };
     testsupport::TempDir dir;
@@ -331,7 +330,8 @@ TEST(Settings, AutoSaveNoticeTexts)
     ASSERT_EQ(prompter.calls().size(), 2u);
     EXPECT_EQ(prompter.calls()[0].icon, platform::Prompter::Icon::Warning);
     EXPECT_EQ(prompter.calls()[0].text,
-              QStringLiteral("自動保存機能：OFF\r\n登録済みデータの内容を変更したり追記した際は、必ず[保存]をクリックして下さい"));
+              QStringLiteral(
+                  "自動保存機能：OFF\r\n登録済みデータの内容を変更したり追記した際は、必ず[保存]をクリックして下さい"));
     EXPECT_EQ(prompter.calls()[1].icon, platform::Prompter::Icon::Information);
     EXPECT_EQ(prompter.calls()[1].text,
               QStringLiteral("自動保存機能：ON\r\n登録済みデータの内容を変更したり追記した際は、自動で保存されます"));

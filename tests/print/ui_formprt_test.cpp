@@ -19,8 +19,7 @@ using namespace print::ui;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -82,7 +81,8 @@ TEST(FormPrt, ControlsCaptionsAndTheCopiesBoxShownDisabled)
         EXPECT_EQ(child<QLabel>(f, "LabelPrt_0")->text(), QStringLiteral("プリンタ名"));
         EXPECT_EQ(child<QLabel>(f, "LabelPrt_1")->text(), QStringLiteral("印刷部数"));
         QLabel *note = child<QLabel>(f, "LabelF_1");
-        EXPECT_EQ(note->text(), QStringLiteral("フチなし印刷機能・フィットページ印刷機能はOFFにしておいて下さい（標準印刷にする）→"));
+        EXPECT_EQ(note->text(),
+                  QStringLiteral("フチなし印刷機能・フィットページ印刷機能はOFFにしておいて下さい（標準印刷にする）→"));
         EXPECT_EQ(note->palette().color(QPalette::WindowText), QColor(Qt::red));
         EXPECT_EQ(child<QPushButton>(f, "Command2")->text(), QStringLiteral("プロパティ"));
         QLineEdit *copies = child<QLineEdit>(f, "TextPrt");
@@ -118,7 +118,11 @@ TEST(FormPrt, FirstRunPreselectsTheCurrentPrinterAndWritesTheChoiceFile)
 
 TEST(FormPrt, RememberedPrinterIsPreselectedUpToItsFirstCommaAndAMissingOneIsReplaced)
 {
-    struct Case { QString file; QString selected; };
+    struct Case
+    {
+        QString file;
+        QString selected;
+    };
     for (const Case &c : {Case{QStringLiteral("A,winspool,Ne00:\r\n\r\n"), QStringLiteral("A")},
                           Case{QStringLiteral("Gone\r\n"), QStringLiteral("B")},
                           Case{kPdfChoice + QStringLiteral("\r\n"), kPdfChoice}}) {
@@ -174,7 +178,8 @@ TEST(FormPrt, WithoutPrintersItSaysSoOnceAndPrintsToAPdfFile)
         QStringLiteral("プリンタが接続されていないか、プリンタドライバがインストールされていません")));
     EXPECT_TRUE(d.prompter.calls()[0].text.contains(kPdfChoice));
     EXPECT_EQ(d.prompter.calls()[1].kind, platform::testing::ScriptedPrompter::Call::SaveFile);
-    EXPECT_EQ(d.printers.made, (std::vector<QString>{QStringLiteral("pdf:") + d.dir.path(QStringLiteral("ラベル.pdf"))}));
+    EXPECT_EQ(d.printers.made,
+              (std::vector<QString>{QStringLiteral("pdf:") + d.dir.path(QStringLiteral("ラベル.pdf"))}));
     EXPECT_EQ(d.items(), QStringList{kPdfChoice});
     EXPECT_FALSE(child<QPushButton>(d.dialog(), "Command2")->isEnabled());
 

@@ -42,17 +42,21 @@ struct Fixture
         exchange = dir.path(QStringLiteral("exchange"));
         QDir().mkpath(exchange);
         const QList<QPair<QString, store::AddressRecord>> entries = {
-            {QStringLiteral("■  山田　太郎"), entry(QStringLiteral("150-0001"), QStringLiteral("東京都渋谷区神宮前4-26-18"), QStringLiteral("山田　太郎"))},
+            {QStringLiteral("■  山田　太郎"),
+             entry(QStringLiteral("150-0001"), QStringLiteral("東京都渋谷区神宮前4-26-18"),
+                   QStringLiteral("山田　太郎"))},
             // A user-defined character (外字, F040 in the file) that no installed font has.
-            {QStringLiteral("■  \uE000田　一"), entry(QStringLiteral("1000001"), QStringLiteral("東京都千代田区千代田1"), QStringLiteral("\uE000田　一"))},
+            {QStringLiteral("■  \uE000田　一"),
+             entry(QStringLiteral("1000001"), QStringLiteral("東京都千代田区千代田1"), QStringLiteral("\uE000田　一"))},
             {QStringLiteral("■  空"), entry(QStringLiteral("123"), QString(), QString())},
         };
         for (const auto &[name, record] : entries) {
             paths << store::EntryPath(dir.root(), 0, name);
             EXPECT_TRUE(store::WriteRecordFile(paths.back(), record).ok());
         }
-        store::WriteRecordFile(store::EntryPath(dir.root(), 2, QStringLiteral("□  佐藤　一郎")),
-                               entry(QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田3-2"), QStringLiteral("佐藤　一郎")));
+        store::WriteRecordFile(
+            store::EntryPath(dir.root(), 2, QStringLiteral("□  佐藤　一郎")),
+            entry(QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田3-2"), QStringLiteral("佐藤　一郎")));
         PostcardSettings s;
         s.printSender = true;
         s.senderGroup = 2;
@@ -61,8 +65,7 @@ struct Fixture
     }
 };
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -179,7 +182,10 @@ TEST(PostcardDialog, TheNotesSayWhatIsWrongWithAnEntry)
     child<QPushButton>(dialog, "CommandNext")->click();
     EXPECT_EQ(dialog.currentIndex(), 2);
     EXPECT_FALSE(child<QPushButton>(dialog, "CommandNext")->isEnabled());
-    EXPECT_EQ(notes->text(), QStringLiteral("氏名が空です\n住所が空です\n郵便番号「123」が7桁の数字ではありません（郵便番号枠には何も印刷しません）"));
+    EXPECT_EQ(
+        notes->text(),
+        QStringLiteral(
+            "氏名が空です\n住所が空です\n郵便番号「123」が7桁の数字ではありません（郵便番号枠には何も印刷しません）"));
     // No sender chosen: said too.
     child<QComboBox>(dialog, "ComboSenderGroup")->setCurrentIndex(0);
     EXPECT_TRUE(notes->text().endsWith(QStringLiteral("差出人のデータが選ばれていません")));

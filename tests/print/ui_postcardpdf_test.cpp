@@ -47,8 +47,9 @@ PdfPage readBack(const QString &pdf)
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = wordRe.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        page.words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPt,
-                                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPt)});
+        page.words.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPt,
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPt)});
     }
     return page;
 }
@@ -94,12 +95,12 @@ TEST(PostcardPdf, PageSizeAndGlyphPositionsReadBack)
         // (or along the line for the Western envelope).
         const LaidColumn name = card.columnsOf(LaidColumn::Role::Name1).value(0);
         int found = 0;
-        for (const QString &ch : {QStringLiteral("山"), QStringLiteral("田"), QStringLiteral("太"), QStringLiteral("郎")}) {
+        for (const QString &ch :
+             {QStringLiteral("山"), QStringLiteral("田"), QStringLiteral("太"), QStringLiteral("郎")}) {
             bool placed = false;
             for (const Word &w : page.words)
-                placed = placed
-                    || (w.text.contains(ch) && name.rect.adjusted(-1, -1, 1, 1).intersects(w.mm)
-                        && (!spec.vertical || std::abs(w.mm.center().x() - name.rect.center().x()) < 0.6));
+                placed = placed || (w.text.contains(ch) && name.rect.adjusted(-1, -1, 1, 1).intersects(w.mm) &&
+                                    (!spec.vertical || std::abs(w.mm.center().x() - name.rect.center().x()) < 0.6));
             found += placed ? 1 : 0;
         }
         EXPECT_EQ(found, 4);

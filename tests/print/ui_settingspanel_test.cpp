@@ -2,12 +2,12 @@
 #include "print/ui/settingspanel.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -20,8 +20,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Marbello[Wendaloomアプリ]");
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -117,9 +116,8 @@ TEST(SettingsPanel, ShowsEveryControlWithItsCaptionAndDefault)
 
     const QStringList texts = labelTexts(panel);
     for (const char *caption : {"■フォント", "基本サイズ(ラベル印刷)", "上へ(-)下へ(+)", "■印刷位置調節(mm)",
-                                "左へ(-)右へ(+)", "■宛名ラベル・タックシール印刷設定", "■データ印刷設定",
-                                "余白（上）", "余白（左）", "■自動保存機能", "●宛名ラベル　印刷設定", "■用紙設定",
-                                "個", "mm"})
+                                "左へ(-)右へ(+)", "■宛名ラベル・タックシール印刷設定", "■データ印刷設定", "余白（上）",
+                                "余白（左）", "■自動保存機能", "●宛名ラベル　印刷設定", "■用紙設定", "個", "mm"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(caption))) << caption;
 
     EXPECT_TRUE(child<QWidget>(panel, "PictureLPO2"));
@@ -187,7 +185,8 @@ TEST(SettingsPanel, TickingAutoSaveShowsItsNotice)
     EXPECT_EQ(prompter.calls()[0].icon, platform::Prompter::Icon::Warning);
     EXPECT_EQ(prompter.calls()[0].title, kCaption);
     EXPECT_EQ(prompter.calls()[0].text,
-              QStringLiteral("自動保存機能：OFF\r\n登録済みデータの内容を変更したり追記した際は、必ず[保存]をクリックして下さい"));
+              QStringLiteral(
+                  "自動保存機能：OFF\r\n登録済みデータの内容を変更したり追記した際は、必ず[保存]をクリックして下さい"));
     EXPECT_EQ(prompter.calls()[1].icon, platform::Prompter::Icon::Information);
     EXPECT_EQ(prompter.calls()[1].text,
               QStringLiteral("自動保存機能：ON\r\n登録済みデータの内容を変更したり追記した際は、自動で保存されます"));
@@ -223,13 +222,14 @@ TEST(SettingsPanel, LoadSettingsThroughThePanel)
 
     QStringList names;
     bool sorted = false;
-    PanelSettingsControls controls(panel, {
-        [&](int field, const QString &name) { names << QString::number(field) + name; },
-        [&] {},
-        {},
-        {},
-        [&](std::optional<int> item) { sorted = item == 6; },
-    });
+    PanelSettingsControls controls(panel,
+                                   {
+                                       [&](int field, const QString &name) { names << QString::number(field) + name; },
+                                       [&] {},
+                                       {},
+                                       {},
+                                       [&](std::optional<int> item) { sorted = item == 6; },
+                                   });
     QStringList fontChosen;
     QObject::connect(&panel, &SettingsPanel::fontChosen, [&](const QString &name) { fontChosen << name; });
     LoadSettings(path, controls, false);

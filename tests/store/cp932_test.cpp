@@ -17,29 +17,27 @@ struct Row
     bool roundTrips; // false for the one-way look-alikes
 };
 
-QString s(const char16_t *t) { return QString::fromUtf16(t); }
+QString s(const char16_t *t)
+{
+    return QString::fromUtf16(t);
+}
 
 } // namespace
 
 TEST(Cp932, TableOfWindowsMappings)
 {
     const Row rows[] = {
-        {u"A", QByteArray("A"), true},
-        {u"\\", QByteArray("\x5C"), true},
-        {u"~", QByteArray("\x7E"), true},
-        {u"あ", QByteArray("\x82\xA0"), true},
-        {u"～", QByteArray("\x81\x60"), true},       // U+FF5E is what 81 60 decodes to
-        {u"〜", QByteArray("\x81\x60"), false},      // U+301C WAVE DASH, one way
-        {u"－", QByteArray("\x81\x7C"), true},       // U+FF0D
-        {u"−", QByteArray("\x81\x7C"), false},       // U+2212 MINUS SIGN, one way
-        {u"―", QByteArray("\x81\x5C"), true},        // U+2015
-        {u"①", QByteArray("\x87\x40"), true},
-        {u"㈱", QByteArray("\x87\x8A"), true},
-        {u"髙", QByteArray("\xFB\xFC"), true},
-        {u"ｶﾞ", QByteArray("\xB6\xDE"), true},
-        {u"ﾒﾓ", QByteArray("\xD2\xD3"), true},
-        {u"■□", QByteArray("\x81\xA1\x81\xA0"), true},
-        {u"纊", QByteArray("\xFA\x5C"), true},   // NEC-selected ED 40 reads as the same character
+        {u"A", QByteArray("A"), true},          {u"\\", QByteArray("\x5C"), true},
+        {u"~", QByteArray("\x7E"), true},       {u"あ", QByteArray("\x82\xA0"), true},
+        {u"～", QByteArray("\x81\x60"), true},  // U+FF5E is what 81 60 decodes to
+        {u"〜", QByteArray("\x81\x60"), false}, // U+301C WAVE DASH, one way
+        {u"－", QByteArray("\x81\x7C"), true},  // U+FF0D
+        {u"−", QByteArray("\x81\x7C"), false},  // U+2212 MINUS SIGN, one way
+        {u"―", QByteArray("\x81\x5C"), true},   // U+2015
+        {u"①", QByteArray("\x87\x40"), true},   {u"㈱", QByteArray("\x87\x8A"), true},
+        {u"髙", QByteArray("\xFB\xFC"), true},  {u"ｶﾞ", QByteArray("\xB6\xDE"), true},
+        {u"ﾒﾓ", QByteArray("\xD2\xD3"), true},  {u"■□", QByteArray("\x81\xA1\x81\xA0"), true},
+        {u"纊", QByteArray("\xFA\x5C"), true}, // NEC-selected ED 40 reads as the same character
         {u"￥", QByteArray("\x81\x8F"), true},
     };
     for (const Row &r : rows) {
@@ -63,9 +61,11 @@ TEST(Cp932, UnmappableCharactersAreReportedNotHidden)
 
 TEST(Cp932, InvalidBytesDecodeToReplacementCharacters)
 {
-    EXPECT_EQ(decodeCp932(QByteArray("\xA0" "a")), s(u"\uFFFDa"));
-    EXPECT_EQ(decodeCp932(QByteArray("a\x82")), s(u"a\uFFFD"));          // lead byte at the end
-    EXPECT_EQ(decodeCp932(QByteArray("\x82\x20")), s(u"\uFFFD "));        // bad trail byte
+    EXPECT_EQ(decodeCp932(QByteArray("\xA0"
+                                     "a")),
+              s(u"\uFFFDa"));
+    EXPECT_EQ(decodeCp932(QByteArray("a\x82")), s(u"a\uFFFD"));    // lead byte at the end
+    EXPECT_EQ(decodeCp932(QByteArray("\x82\x20")), s(u"\uFFFD ")); // bad trail byte
 }
 
 // Every double-byte sequence decodes as the system converter decodes it on its own: one code
@@ -85,8 +85,8 @@ TEST(Cp932, EveryDoubleByteSequenceMatchesTheSystemConverter)
             char *inp = in, *outp = out;
             size_t inLeft = 2, outLeft = sizeof out;
             iconv(dec, nullptr, nullptr, nullptr, nullptr);
-            const bool one = iconv(dec, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0 &&
-                             sizeof out - outLeft == 2;
+            const bool one =
+                iconv(dec, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0 && sizeof out - outLeft == 2;
             const QString got = decodeCp932(QByteArray(in, 2));
             if (one) {
                 ++valid;

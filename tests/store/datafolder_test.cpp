@@ -50,15 +50,17 @@ TEST(DataFolder, ExchangeFolderIsNamedAfterTheProgramFolder)
     const QString folder = ResolveExchangeFolder(config, QStringLiteral("/opt/x/marbello"), home.root());
     EXPECT_EQ(folder, config + QStringLiteral("/marbello"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(ResolveExchangeFolder(QString(), QStringLiteral("/opt/x/marbello"), home.root()), home.path(QStringLiteral("marbello")));
+    EXPECT_EQ(ResolveExchangeFolder(QString(), QStringLiteral("/opt/x/marbello"), home.root()),
+              home.path(QStringLiteral("marbello")));
 }
 
 TEST(DataFolder, EnsureDataLayoutCreatesWhatIsMissing)
 {
     testsupport::TempDir home;
     ASSERT_TRUE(EnsureDataLayout(home.root()));
-    for (const char *sub : {"Tiv_Data/Gro0", "Tiv_Data/Gro59", "Tiv_Data/Image", "Tiv_Data/Merovan_差出人縦",
-                            "Tiv_Data/Merovan_差出人横", "Tiv_Data/Brisova_納品元/はんこ", "Tiv_Data/Pardeen・Holmira_口座番号"})
+    for (const char *sub :
+         {"Tiv_Data/Gro0", "Tiv_Data/Gro59", "Tiv_Data/Image", "Tiv_Data/Merovan_差出人縦", "Tiv_Data/Merovan_差出人横",
+          "Tiv_Data/Brisova_納品元/はんこ", "Tiv_Data/Pardeen・Holmira_口座番号"})
         EXPECT_TRUE(QFileInfo(home.path(QString::fromUtf8(sub))).isDir()) << sub;
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("Tiv_Data/Gro60"))));
 

@@ -127,8 +127,7 @@ TEST(ExchangeFiles, ShortMissingAndHostileFilesReadAsNothing)
     dir.writeBytes(QStringLiteral("tiv5r.sys"), junk);
     const auto handed = ReadHandedRecord(path);
     ASSERT_TRUE(handed.has_value());
-    EXPECT_EQ(handed->record[PostalCode],
-              QString(QChar(0)) + QString(2, QChar(0xFFFD)) + QStringLiteral("ab\ncd"));
+    EXPECT_EQ(handed->record[PostalCode], QString(QChar(0)) + QString(2, QChar(0xFFFD)) + QStringLiteral("ab\ncd"));
 }
 
 TEST(ExchangeFiles, FirstLinesAndThePostalAnswer)
@@ -144,8 +143,7 @@ TEST(ExchangeFiles, FirstLinesAndThePostalAnswer)
     EXPECT_EQ(ReadFirstExchangeLine(cw), QStringLiteral("末尾に改行なし"));
 
     const QString snp = dir.path(QStringLiteral("snpC.sys"));
-    dir.writeLines(QStringLiteral("snpC.sys"),
-                   {QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内")});
+    dir.writeLines(QStringLiteral("snpC.sys"), {QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内")});
     auto answer = ReadPostalAnswer(snp);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->postalCode, QStringLiteral("100-0005"));
@@ -163,7 +161,6 @@ TEST(ExchangeFiles, CalendarSelectionIsTheLineAndTwoEmptyLines)
     ASSERT_TRUE(WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), line).ok());
     EXPECT_EQ(dir.readBytes(QStringLiteral("pSelect.sys")), cp932(line) + "\r\n\r\n\r\n");
     // A name the code page cannot hold still goes over, as "?".
-    ASSERT_TRUE(
-        WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), QStringLiteral("𠮷田   [1:x]")).ok());
+    ASSERT_TRUE(WriteCalendarSelection(dir.path(QStringLiteral("pSelect.sys")), QStringLiteral("𠮷田   [1:x]")).ok());
     EXPECT_EQ(dir.readBytes(QStringLiteral("pSelect.sys")), QByteArray("?\x93\x63   [1:x]\r\n\r\n\r\n"));
 }

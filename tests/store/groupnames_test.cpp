@@ -48,13 +48,15 @@ TEST(GroupNames, ExtraNamesWithoutFoldersAreDroppedAndSelectionReset)
 {
     testsupport::TempDir home;
     EnsureDataLayout(home.root());
-    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"), QStringList{QStringLiteral("65")} + names(0, 69, QStringLiteral("g")));
+    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"),
+                    QStringList{QStringLiteral("65")} + names(0, 69, QStringLiteral("g")));
     GroupLoad load = loadGroupList(home.root());
     EXPECT_EQ(load.groups.names.size(), 60);
     EXPECT_EQ(load.groups.selected, 0);
 
     QDir().mkdir(home.path(QStringLiteral("Tiv_Data/Gro60")));
-    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"), QStringList{QStringLiteral("7")} + names(0, 59, QStringLiteral("g")));
+    home.writeLines(QStringLiteral("Tiv_Data/tivex.ini"),
+                    QStringList{QStringLiteral("7")} + names(0, 59, QStringLiteral("g")));
     load = loadGroupList(home.root());
     EXPECT_EQ(load.groups.names.size(), 61);
     EXPECT_EQ(load.groups.names[60], DefaultGroupName(60));
@@ -70,5 +72,6 @@ TEST(GroupNames, SaveWritesSelectionThenNames)
     g.selected = 1;
     ASSERT_TRUE(SaveGroupNames(home.root(), g).ok());
     EXPECT_EQ(home.readBytes(QStringLiteral("Tiv_Data/tivex.ini")),
-              QByteArray("1\r\n") + testsupport::cp932(QStringLiteral("家族")) + "\r\n" + testsupport::cp932(QStringLiteral("仕事")) + "\r\n");
+              QByteArray("1\r\n") + testsupport::cp932(QStringLiteral("家族")) + "\r\n" +
+                  testsupport::cp932(QStringLiteral("仕事")) + "\r\n");
 }

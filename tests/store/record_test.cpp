@@ -50,16 +50,44 @@ TEST(RecordFile, WritesTheLayoutByteForByte)
     testsupport::TempDir dir;
     const QString path = dir.path(QStringLiteral("■  山田太郎"));
     ASSERT_TRUE(WriteRecordFile(path, sample()).ok());
-    const QByteArray expected = fileOf({
-        QStringLiteral("105-0014"), QStringLiteral("東京都港区芝1#$%&2"), QStringLiteral("ビル3F"), QStringLiteral("㈱マルベロ"),
-        QStringLiteral("山田太郎"), QStringLiteral("山田花子"), QStringLiteral("03-1234-5678"), QString(),
-        QStringLiteral("taro@example.jp"), QStringLiteral("https://example.jp"), QStringLiteral("d1"), QStringLiteral("d2"),
-        QStringLiteral("WendaloomTiv_Data File Ver4.0"),
-        QStringLiteral("d3"), QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6"), QStringLiteral("d7"),
-        QStringLiteral("d8"), QStringLiteral("d9"), QStringLiteral("d10"), QStringLiteral("や"),
-        QStringLiteral("一行目"), QStringLiteral("二行目"), QStringLiteral("<ﾒﾓ2>"), QStringLiteral("メモ2"), QString(),
-        QStringLiteral("[TextEnd]"), QStringLiteral("様"), QStringLiteral("-"),
-        QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+    const QByteArray expected = fileOf({QStringLiteral("105-0014"),
+                                        QStringLiteral("東京都港区芝1#$%&2"),
+                                        QStringLiteral("ビル3F"),
+                                        QStringLiteral("㈱マルベロ"),
+                                        QStringLiteral("山田太郎"),
+                                        QStringLiteral("山田花子"),
+                                        QStringLiteral("03-1234-5678"),
+                                        QString(),
+                                        QStringLiteral("taro@example.jp"),
+                                        QStringLiteral("https://example.jp"),
+                                        QStringLiteral("d1"),
+                                        QStringLiteral("d2"),
+                                        QStringLiteral("WendaloomTiv_Data File Ver4.0"),
+                                        QStringLiteral("d3"),
+                                        QStringLiteral("d4"),
+                                        QStringLiteral("d5"),
+                                        QStringLiteral("d6"),
+                                        QStringLiteral("d7"),
+                                        QStringLiteral("d8"),
+                                        QStringLiteral("d9"),
+                                        QStringLiteral("d10"),
+                                        QStringLiteral("や"),
+                                        QStringLiteral("一行目"),
+                                        QStringLiteral("二行目"),
+                                        QStringLiteral("<ﾒﾓ2>"),
+                                        QStringLiteral("メモ2"),
+                                        QString(),
+                                        QStringLiteral("[TextEnd]"),
+                                        QStringLiteral("様"),
+                                        QStringLiteral("-"),
+                                        QString(),
+                                        QString(),
+                                        QString(),
+                                        QString(),
+                                        QString(),
+                                        QString(),
+                                        QString(),
+                                        QString()});
     EXPECT_EQ(dir.readBytes(QStringLiteral("■  山田太郎")), expected);
     EXPECT_EQ(ReadRecordFile(path), sample());
 }
@@ -74,7 +102,8 @@ TEST(RecordFile, EmptyMemosAndLineBreaksInSingleLineFields)
     const QStringList lines = *readTextLines(path);
     ASSERT_EQ(lines.size(), 22 + 1 + 1 + 1 + 1 + 2 + 8);
     EXPECT_EQ(lines[4], QStringLiteral("ABC"));
-    EXPECT_EQ(lines.mid(22, 4), (QStringList{QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}));
+    EXPECT_EQ(lines.mid(22, 4),
+              (QStringList{QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}));
     AddressRecord back = ReadRecordFile(path);
     EXPECT_EQ(back[Name1], QStringLiteral("ABC"));
     EXPECT_EQ(back[Memo1], QString());
@@ -99,23 +128,38 @@ TEST(RecordFile, ReadingTable)
         QStringList lines;
         QString memo1, memo2, h1, h2;
     } cases[] = {
-        {"marker in full width splits the memo", head({QStringLiteral("a"), QStringLiteral("＜メモ２＞"), QStringLiteral("b"), QStringLiteral("[TextEnd]"), QStringLiteral("殿"), QStringLiteral("御中")}),
+        {"marker in full width splits the memo",
+         head({QStringLiteral("a"), QStringLiteral("＜メモ２＞"), QStringLiteral("b"), QStringLiteral("[TextEnd]"),
+               QStringLiteral("殿"), QStringLiteral("御中")}),
          QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("殿"), QStringLiteral("御中")},
-        {"marker line inside memo1 moves later lines to memo2", head({QStringLiteral("a"), QStringLiteral("<ﾒﾓ2>"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("<ﾒﾓ2>"), QStringLiteral("z"), QStringLiteral("[TextEnd]")}),
+        {"marker line inside memo1 moves later lines to memo2",
+         head({QStringLiteral("a"), QStringLiteral("<ﾒﾓ2>"), QStringLiteral("x"), QStringLiteral("y"),
+               QStringLiteral("<ﾒﾓ2>"), QStringLiteral("z"), QStringLiteral("[TextEnd]")}),
          QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("様"), QStringLiteral("様")},
-        {"a memo line [TextEnd] ends the memo; the next lines are honorifics", head({QStringLiteral("a"), QStringLiteral("[TextEnd]"), QStringLiteral("b"), QStringLiteral("<ﾒﾓ2>")}),
+        {"a memo line [TextEnd] ends the memo; the next lines are honorifics",
+         head({QStringLiteral("a"), QStringLiteral("[TextEnd]"), QStringLiteral("b"), QStringLiteral("<ﾒﾓ2>")}),
          QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("<ﾒﾓ2>")},
-        {"honorific lines left out", head({QStringLiteral("m"), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
+        {"honorific lines left out",
+         head({QStringLiteral("m"), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
          QStringLiteral("m"), QString(), QStringLiteral("様"), QStringLiteral("様")},
-        {"empty honorific line reads as 様, dash as empty", head({QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]"), QString(), QStringLiteral("-")}),
+        {"empty honorific line reads as 様, dash as empty",
+         head({QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]"), QString(),
+               QStringLiteral("-")}),
          QString(), QString(), QStringLiteral("様"), QString()},
-        {"truncated before [TextEnd]", head({QStringLiteral("a"), QStringLiteral("b")}),
-         QStringLiteral("a\r\nb"), QString(), QStringLiteral("様"), QStringLiteral("様")},
-        {"memo with a trailing line break", head({QStringLiteral("a"), QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
+        {"truncated before [TextEnd]", head({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\r\nb"),
+         QString(), QStringLiteral("様"), QStringLiteral("様")},
+        {"memo with a trailing line break",
+         head({QStringLiteral("a"), QString(), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
          QStringLiteral("a\r\n"), QString(), QStringLiteral("様"), QStringLiteral("様")},
-        {"escaped comma in a memo", head({QStringLiteral("1#$%&2"), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
+        {"escaped comma in a memo",
+         head({QStringLiteral("1#$%&2"), QStringLiteral("<ﾒﾓ2>"), QString(), QStringLiteral("[TextEnd]")}),
          QStringLiteral("1,2"), QString(), QStringLiteral("様"), QStringLiteral("様")},
-        {"empty file reads as the older layout", {}, QStringLiteral("\r\n"), QString(), QStringLiteral("様"), QStringLiteral("様")},
+        {"empty file reads as the older layout",
+         {},
+         QStringLiteral("\r\n"),
+         QString(),
+         QStringLiteral("様"),
+         QStringLiteral("様")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,8 +205,9 @@ TEST(RecordFile, CommaEscapeBothWays)
 TEST(RecordFile, Summary)
 {
     AddressRecord r = sample();
-    EXPECT_EQ(RecordSummary(r), QStringLiteral("山田太郎 様\r\n山田花子 \r\n105-0014\r\n東京都港区芝1,2\r\nビル3F\r\n㈱マルベロ\r\n"
-                                               "03-1234-5678\r\n\r\ntaro@example.jp\r\nhttps://example.jp\r\n"));
+    EXPECT_EQ(RecordSummary(r),
+              QStringLiteral("山田太郎 様\r\n山田花子 \r\n105-0014\r\n東京都港区芝1,2\r\nビル3F\r\n㈱マルベロ\r\n"
+                             "03-1234-5678\r\n\r\ntaro@example.jp\r\nhttps://example.jp\r\n"));
     r[Name2].clear();
     EXPECT_TRUE(RecordSummary(r).startsWith(QStringLiteral("山田太郎 様\r\n105-0014\r\n")));
 }
@@ -176,12 +221,12 @@ TEST(RecordFile, ReadingAFileGivesWhatTheLinesOfItsTextGive)
     const QByteArray recorded = fileOf(recordLines(sample()));
     std::vector<QByteArray> inputs = {
         recorded,
-        recorded.left(recorded.size() - 2),                // no line end after the last line
-        QByteArray(recorded).replace("\r\n", "\r"),         // lone CRs
-        QByteArray(recorded).replace("\r\n", "\n"),         // LFs only: one long line
-        QByteArray(recorded).replace("d3", "#$%&x#"),       // an escaped comma and a stray '#'
-        recorded + QByteArray("\x82\xA0\x82", 3),           // a lead byte without its trail
-        QByteArray("\x81\x7F\xFF\x80\xA0\xDF\r\n", 8),      // invalid and single-byte kana
+        recorded.left(recorded.size() - 2),            // no line end after the last line
+        QByteArray(recorded).replace("\r\n", "\r"),    // lone CRs
+        QByteArray(recorded).replace("\r\n", "\n"),    // LFs only: one long line
+        QByteArray(recorded).replace("d3", "#$%&x#"),  // an escaped comma and a stray '#'
+        recorded + QByteArray("\x82\xA0\x82", 3),      // a lead byte without its trail
+        QByteArray("\x81\x7F\xFF\x80\xA0\xDF\r\n", 8), // invalid and single-byte kana
         fileOf({QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                 QStringLiteral("山田"), QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"),
                 QStringLiteral("h"), QStringLiteral("i"), QStringLiteral("d1"), QStringLiteral("x;y;z")}),

@@ -183,5 +183,6 @@ TEST(ErrorReasons, OneTableWithTheWordingOfEachUse)
     }
     EXPECT_EQ(errorReason(EXDEV, ErrorUse::FileOperation),
               QStringLiteral("ファイルを操作できませんでした（エラー %1）").arg(EXDEV));
-    EXPECT_TRUE(writeErrorText(QStringLiteral("/x"), ENOENT).endsWith(QStringLiteral("（保存先のフォルダがありません）")));
+    EXPECT_TRUE(
+        writeErrorText(QStringLiteral("/x"), ENOENT).endsWith(QStringLiteral("（保存先のフォルダがありません）")));
 }

@@ -13,13 +13,22 @@
 using namespace store;
 
 namespace {
-QString on(const QString &name) { return QString(kChecked) + kNameGap + name; }
-QString off(const QString &name) { return QString(kUnchecked) + kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(kChecked) + kNameGap + name;
+}
+QString off(const QString &name)
+{
+    return QString(kUnchecked) + kNameGap + name;
+}
 } // namespace
 
 TEST(RecordNames, MakeSafeName)
 {
-    struct Row { QString in, out; } rows[] = {
+    struct Row
+    {
+        QString in, out;
+    } rows[] = {
         {QStringLiteral("A/B"), QStringLiteral("Ａ／Ｂ")},
         {QStringLiteral("C:\\x"), QStringLiteral("Ｃ：￥ｘ")},
         {QStringLiteral("abc def"), QStringLiteral("abc def")},
@@ -32,20 +41,39 @@ TEST(RecordNames, MakeSafeName)
 
 TEST(RecordNames, NewRecordFileName)
 {
-    struct Row { const char *what; QString name1; QStringList files; QString expected; } rows[] = {
+    struct Row
+    {
+        const char *what;
+        QString name1;
+        QStringList files;
+        QString expected;
+    } rows[] = {
         {"no match", QStringLiteral("山田"), {on(QStringLiteral("田中"))}, on(QStringLiteral("山田"))},
-        {"longer name matches", QStringLiteral("山田"), {on(QStringLiteral("山田太郎"))}, on(QStringLiteral("山田   1"))},
-        {"numbered after the last match", QStringLiteral("田中"), {on(QStringLiteral("田中")), on(QStringLiteral("田中   1"))}, on(QStringLiteral("田中   2"))},
-        {"digits at the end of the name", QStringLiteral("ABC"), {on(QStringLiteral("ABC2019"))}, on(QStringLiteral("ABC2020"))},
+        {"longer name matches",
+         QStringLiteral("山田"),
+         {on(QStringLiteral("山田太郎"))},
+         on(QStringLiteral("山田   1"))},
+        {"numbered after the last match",
+         QStringLiteral("田中"),
+         {on(QStringLiteral("田中")), on(QStringLiteral("田中   1"))},
+         on(QStringLiteral("田中   2"))},
+        {"digits at the end of the name",
+         QStringLiteral("ABC"),
+         {on(QStringLiteral("ABC2019"))},
+         on(QStringLiteral("ABC2020"))},
         {"name of digits", QStringLiteral("12"), {on(QStringLiteral("12"))}, on(QStringLiteral("12  13"))},
-        {"a number taken under the other mark is skipped", QStringLiteral("山田"),
-         {on(QStringLiteral("山田   2")), off(QStringLiteral("山田")), off(QStringLiteral("山田   1"))}, on(QStringLiteral("山田   3"))},
+        {"a number taken under the other mark is skipped",
+         QStringLiteral("山田"),
+         {on(QStringLiteral("山田   2")), off(QStringLiteral("山田")), off(QStringLiteral("山田   1"))},
+         on(QStringLiteral("山田   3"))},
         {"five digits", QStringLiteral("X"), {on(QStringLiteral("X9999"))}, on(QStringLiteral("X10000"))},
     };
     for (const Row &r : rows)
         EXPECT_EQ(NewRecordFileName(r.name1, r.files), r.expected) << r.what;
-    EXPECT_EQ(NewRecordFileName(QStringLiteral("山田"), {off(QStringLiteral("山田"))}, off(QStringLiteral("山田"))), off(QStringLiteral("山田")));
-    EXPECT_EQ(matchingFileNames(QStringLiteral("田中"), {on(QStringLiteral("田中")), on(QStringLiteral("中田")), off(QStringLiteral("田中   1"))}),
+    EXPECT_EQ(NewRecordFileName(QStringLiteral("山田"), {off(QStringLiteral("山田"))}, off(QStringLiteral("山田"))),
+              off(QStringLiteral("山田")));
+    EXPECT_EQ(matchingFileNames(QStringLiteral("田中"), {on(QStringLiteral("田中")), on(QStringLiteral("中田")),
+                                                         off(QStringLiteral("田中   1"))}),
               (QStringList{on(QStringLiteral("田中")), off(QStringLiteral("田中   1"))}));
 }
 
@@ -70,18 +98,22 @@ TEST(RecordNames, SetCheckMarkRenamesUnlessTheTwinExists)
 TEST(RecordNames, ListOrderPutsCheckedFirst)
 {
     testsupport::TempDir dir;
-    for (const QString &n : {off(QStringLiteral("あ")), on(QStringLiteral("い")), on(QStringLiteral("あ")), QStringLiteral("zz")})
+    for (const QString &n :
+         {off(QStringLiteral("あ")), on(QStringLiteral("い")), on(QStringLiteral("あ")), QStringLiteral("zz")})
         dir.writeBytes(n, "x");
     QDir().mkdir(dir.path(QStringLiteral("sub")));
     EXPECT_EQ(ListGroupFolder(dir.path(QString()).chopped(1)),
-              (QStringList{QStringLiteral("zz"), on(QStringLiteral("あ")), on(QStringLiteral("い")), off(QStringLiteral("あ"))}));
-    EXPECT_EQ(EntryPath(QStringLiteral("/h/"), 3, on(QStringLiteral("あ"))), QStringLiteral("/h/Tiv_Data/Gro3/") + on(QStringLiteral("あ")));
+              (QStringList{QStringLiteral("zz"), on(QStringLiteral("あ")), on(QStringLiteral("い")),
+                           off(QStringLiteral("あ"))}));
+    EXPECT_EQ(EntryPath(QStringLiteral("/h/"), 3, on(QStringLiteral("あ"))),
+              QStringLiteral("/h/Tiv_Data/Gro3/") + on(QStringLiteral("あ")));
 }
 
 TEST(RecordNames, NativeListingOfAnOpenFolderTakesWhatTheListTakes)
 {
     testsupport::TempDir dir;
-    for (const QString &n : {off(QStringLiteral("あ")), on(QStringLiteral("い")), QStringLiteral("zz"), QStringLiteral(".hidden")})
+    for (const QString &n :
+         {off(QStringLiteral("あ")), on(QStringLiteral("い")), QStringLiteral("zz"), QStringLiteral(".hidden")})
         dir.writeBytes(QStringLiteral("g/") + n, "x");
     QDir().mkdir(dir.path(QStringLiteral("g/sub")));
     const QString folder = dir.path(QStringLiteral("g"));
@@ -110,19 +142,28 @@ TEST(RecordNames, GroupListingDecodesAndOrdersEveryKindOfNameAsQtDoes)
     QDir().mkpath(dir.path(QStringLiteral("g")));
     const QByteArray folder = QFile::encodeName(dir.path(QStringLiteral("g")));
     const QByteArray names[] = {
-        QFile::encodeName(on(QStringLiteral("佐藤太郎12"))), QFile::encodeName(on(QStringLiteral("佐藤太郎123"))),
-        QFile::encodeName(on(QStringLiteral("佐藤太郎1"))), QFile::encodeName(off(QStringLiteral("佐藤太郎12"))),
-        QFile::encodeName(on(QStringLiteral("佐藤"))), QFile::encodeName(on(QStringLiteral("佐藤太郎12a"))),
-        QFile::encodeName(on(QStringLiteral("𠮷野家"))),      // a surrogate pair: before U+E000 and above
-        QFile::encodeName(on(QStringLiteral("ｱｲｳ"))),         // half-width kana, U+FF71
-        QFile::encodeName(on(QStringLiteral("\uE000私用"))),  // private use
-        QByteArray("abc"), QByteArray("ab"), QByteArray("abcdefghij"), QByteArray("abcdefghi"), QByteArray("B"),
-        QByteArray("\xEF\xBB\xBF" "bom"),         // a byte order mark
-        QByteArray("bad\xFF\xFEname"),             // not UTF-8
-        QByteArray("cut\xE4\xBD"),                 // a sequence cut short
-        QByteArray("over\xC0\xAFlong"),            // an overlong slash
-        QByteArray("non\xEF\xBF\xBE" "char"),         // U+FFFE
-        QByteArray("sur\xED\xA0\x80rogate"),       // an encoded surrogate
+        QFile::encodeName(on(QStringLiteral("佐藤太郎12"))),
+        QFile::encodeName(on(QStringLiteral("佐藤太郎123"))),
+        QFile::encodeName(on(QStringLiteral("佐藤太郎1"))),
+        QFile::encodeName(off(QStringLiteral("佐藤太郎12"))),
+        QFile::encodeName(on(QStringLiteral("佐藤"))),
+        QFile::encodeName(on(QStringLiteral("佐藤太郎12a"))),
+        QFile::encodeName(on(QStringLiteral("𠮷野家"))),     // a surrogate pair: before U+E000 and above
+        QFile::encodeName(on(QStringLiteral("ｱｲｳ"))),        // half-width kana, U+FF71
+        QFile::encodeName(on(QStringLiteral("\uE000私用"))), // private use
+        QByteArray("abc"),
+        QByteArray("ab"),
+        QByteArray("abcdefghij"),
+        QByteArray("abcdefghi"),
+        QByteArray("B"),
+        QByteArray("\xEF\xBB\xBF"
+                   "bom"),              // a byte order mark
+        QByteArray("bad\xFF\xFEname"),  // not UTF-8
+        QByteArray("cut\xE4\xBD"),      // a sequence cut short
+        QByteArray("over\xC0\xAFlong"), // an overlong slash
+        QByteArray("non\xEF\xBF\xBE"
+                   "char"),                  // U+FFFE
+        QByteArray("sur\xED\xA0\x80rogate"), // an encoded surrogate
     };
     for (const QByteArray &n : names) {
         const int fd = ::open(QByteArray(folder + '/' + n).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -178,7 +219,12 @@ TEST(RecordNames, ANewEntryTakesTheNextFreeNameWhenItsNameWasTaken)
 
 TEST(RecordNames, LongNamesAreCutAtACharacterBoundary)
 {
-    struct Case { const char *why; QString name; QString fitted; } cases[] = {
+    struct Case
+    {
+        const char *why;
+        QString name;
+        QString fitted;
+    } cases[] = {
         {"short stays", QStringLiteral("山田"), QStringLiteral("山田")},
         {"ASCII", QString(300, QLatin1Char('a')), QString(kMaxNamePartBytes, QLatin1Char('a'))},
         {"three-byte kana", QString(100, QChar(u'あ')), QString(kMaxNamePartBytes / 3, QChar(u'あ'))},

@@ -1,6 +1,6 @@
 #include "store/cp932.h"
-#include "store/textfile.h"
 #include "store/recordnames.h"
+#include "store/textfile.h"
 #include "tests/support/tempdir.h"
 
 #include <QDateTime>
@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +18,11 @@ using namespace store;
 
 TEST(TextFile, SplitLinesByTheReadingRule)
 {
-    struct Case { QString text; QStringList lines; } cases[] = {
+    struct Case
+    {
+        QString text;
+        QStringList lines;
+    } cases[] = {
         {QStringLiteral("a\r\nb\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("a\rb"), {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("a\nb\r\n"), {QStringLiteral("a\nb")}},
@@ -54,7 +58,7 @@ TEST(TextFile, WritesCrLfCp932AndReadsBack)
     EXPECT_EQ(*readTextLines(path), QStringList{QStringLiteral("二度目")});
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.txt")});
@@ -148,13 +152,14 @@ TEST(TextFile, SafeReplacementGivesTheReasonAndLeavesNoTrace)
         EXPECT_EQ(dir.readBytes(QStringLiteral("g/f")), QByteArray("newer"));
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        struct stat st {};
+        struct stat st = {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
         EXPECT_EQ(replace(dir.path(QStringLiteral("g/sub")), "x"), EISDIR);
         EXPECT_EQ(replace(dir.path(QStringLiteral("g/")) + QString(100, QChar(u'山')), "x"), ENAMETOOLONG);
         EXPECT_EQ(replace(dir.path(QStringLiteral("none/f")), "x"), ENOENT);
-        EXPECT_EQ(QDir(dir.path(QStringLiteral("g"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f")});
+        EXPECT_EQ(QDir(dir.path(QStringLiteral("g"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("f")});
     }
     EXPECT_EQ(joinedLines({QStringLiteral("a"), QString(), QStringLiteral("山")}), QStringLiteral("a\r\n\r\n山\r\n"));
     EXPECT_EQ(joinedLines({}), QString());
@@ -180,7 +185,7 @@ TEST(TextFile, UserFilesFollowLinksAndKeepPermissions)
     EXPECT_EQ(writeUserFile(dir.path(QStringLiteral("link.csv")), "new"), 0);
     EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("link.csv"))).isSymLink());
     EXPECT_EQ(dir.readBytes(QStringLiteral("real.csv")), QByteArray("new"));
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // A dangling link gets its target made.

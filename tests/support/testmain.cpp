@@ -12,7 +12,8 @@ int main(int argc, char **argv)
     // into a fresh temporary folder unless the caller chose them.
     const QByteArray base = QDir::tempPath().toLocal8Bit() + "/marbello-test-" + QByteArray::number(qint64(::getpid()));
     QDir().mkpath(QString::fromLocal8Bit(base + "/runtime"));
-    QFile::setPermissions(QString::fromLocal8Bit(base + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromLocal8Bit(base + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("MARBELLO_KEEP_ENV")) {
         qputenv("XDG_RUNTIME_DIR", base + "/runtime");
         qputenv("XDG_CONFIG_HOME", base + "/config");

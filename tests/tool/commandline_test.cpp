@@ -32,7 +32,8 @@ protected:
         QDir().mkpath(dir.path(QStringLiteral("home")));
         places = ToolPlaces{dir.path(QStringLiteral("home/")), dir.path(QStringLiteral("prog/marbello")),
                             dir.path(QStringLiteral("config"))};
-        putRecord(root, 1, QStringLiteral("■  山田"), record(QStringLiteral("山田"), QStringLiteral("一\r\n二"), QStringLiteral("追")));
+        putRecord(root, 1, QStringLiteral("■  山田"),
+                  record(QStringLiteral("山田"), QStringLiteral("一\r\n二"), QStringLiteral("追")));
         putRecord(root, 1, QStringLiteral("□  佐藤"), record(QStringLiteral("佐藤"), QStringLiteral("x")));
         putRecord(root, 1, QStringLiteral("■  山田   1"), record(QStringLiteral("山田"), QStringLiteral("別人")));
     }
@@ -79,7 +80,8 @@ TEST_F(CommandLineTest, HelpAndWrongArguments)
 
     const QStringList wrong[] = {{QStringLiteral("export"), QStringLiteral("60"), QStringLiteral("x.csv")},
                                  {QStringLiteral("export"), QStringLiteral("1")},
-                                 {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("--on-match"), QStringLiteral("maybe")},
+                                 {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x"),
+                                  QStringLiteral("--on-match"), QStringLiteral("maybe")},
                                  {QStringLiteral("frobnicate")},
                                  {QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("--bogus")}};
     for (const QStringList &args : wrong) {
@@ -101,8 +103,9 @@ TEST_F(CommandLineTest, ExportMatchesTheWindowsExport)
     platform::testing::RecordingDesktop desktop;
     const QString window = dir.path(QStringLiteral("window.csv"));
     prompter.answerFile(window);
-    ASSERT_TRUE(runExport(store::GroupFolderPath(root, 1), ExportMode::MarkedOnly, QStringLiteral("g"), prompter, desktop,
-                          noProgress()).ok());
+    ASSERT_TRUE(runExport(store::GroupFolderPath(root, 1), ExportMode::MarkedOnly, QStringLiteral("g"), prompter,
+                          desktop, noProgress())
+                    .ok());
     EXPECT_EQ(readAll(cli), readAll(window));
     EXPECT_FALSE(readAll(cli).contains(cp932(QStringLiteral("佐藤"))));
 
@@ -119,14 +122,16 @@ TEST_F(CommandLineTest, ExportMatchesTheWindowsExport)
 
 TEST_F(CommandLineTest, ImportAnswersLikeTheWindowForBothChoices)
 {
-    const QStringList lines = {csvHeaderLine(),
-                               QStringLiteral("1,,,,山田,,,,,,,,,,,,,,,,,新"),
+    const QStringList lines = {csvHeaderLine(), QStringLiteral("1,,,,山田,,,,,,,,,,,,,,,,,新"),
                                QStringLiteral("2,,,,山田,,,,,,,,,,,,,,,,,また新"),
-                               QStringLiteral("3,,,,鈴木,,,,,,,,,,,,,,,,,"),
-                               QString()};
+                               QStringLiteral("3,,,,鈴木,,,,,,,,,,,,,,,,,"), QString()};
     dir.writeLines(QStringLiteral("in.csv"), lines);
     const QString in = dir.path(QStringLiteral("in.csv"));
-    struct Choice { QString option; std::vector<Answer> windowAnswers; } choices[] = {
+    struct Choice
+    {
+        QString option;
+        std::vector<Answer> windowAnswers;
+    } choices[] = {
         // number: No to every question.
         {QStringLiteral("number"), {Answer::Yes, Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}},
         // overwrite: Yes to the first question of each row.
@@ -140,7 +145,8 @@ TEST_F(CommandLineTest, ImportAnswersLikeTheWindowForBothChoices)
             for (const QString &name : {QStringLiteral("■  山田"), QStringLiteral("□  山田太郎")})
                 putRecord(root, g, name, record(QStringLiteral("旧")));
         }
-        const CliRun r = run({QStringLiteral("import"), QStringLiteral("20"), in, QStringLiteral("--on-match"), c.option});
+        const CliRun r =
+            run({QStringLiteral("import"), QStringLiteral("20"), in, QStringLiteral("--on-match"), c.option});
         EXPECT_EQ(r.code, 1) << r.err; // the empty last line is a failed row
         EXPECT_TRUE(r.out.endsWith(QStringLiteral("3件成功　1件失敗しました\n"))) << r.out;
 
@@ -158,11 +164,15 @@ TEST_F(CommandLineTest, ImportAnswersLikeTheWindowForBothChoices)
 
 TEST_F(CommandLineTest, PasteReadsCodePage932FromStandardInput)
 {
-    const QByteArray input = store::encodeCp932(QStringLiteral("郵便番号\t\t\t\t氏名１\r\n1\t\t\t\t中村\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tメモ\r\n")).bytes;
+    const QByteArray input =
+        store::encodeCp932(
+            QStringLiteral("郵便番号\t\t\t\t氏名１\r\n1\t\t\t\t中村\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tメモ\r\n"))
+            .bytes;
     const CliRun r = run({QStringLiteral("paste"), QStringLiteral("3")}, input);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, QStringLiteral("1件成功　0件失敗しました\n"));
-    EXPECT_EQ(store::ReadRecordFile(store::EntryPath(root, 3, QStringLiteral("■  中村")))[store::Memo1], QStringLiteral("メモ"));
+    EXPECT_EQ(store::ReadRecordFile(store::EntryPath(root, 3, QStringLiteral("■  中村")))[store::Memo1],
+              QStringLiteral("メモ"));
 
     const CliRun nothing = run({QStringLiteral("paste"), QStringLiteral("3")}, QByteArray("no line end"));
     EXPECT_EQ(nothing.code, 1);
@@ -188,9 +198,12 @@ TEST_F(CommandLineTest, UsageErrorsVersionAndExitCodes)
 {
     const QStringList usage[] = {
         {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--marked")},
-        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--on-match"), QStringLiteral("number")},
-        {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"), QStringLiteral("utf-8")},
-        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"), QStringLiteral("latin1")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--on-match"),
+         QStringLiteral("number")},
+        {QStringLiteral("import"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"),
+         QStringLiteral("utf-8")},
+        {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--encoding"),
+         QStringLiteral("latin1")},
         {QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("--marked")},
         {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("-x")},
         {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("x.csv"), QStringLiteral("--on-match")},
@@ -226,8 +239,8 @@ TEST_F(CommandLineTest, AnUnusableDataRootIsAnError)
     const CliRun empty = runPlain({QStringLiteral("--data-root="), QStringLiteral("export"), QStringLiteral("1"), csv});
     EXPECT_EQ(empty.code, 1);
     EXPECT_TRUE(empty.err.startsWith(QStringLiteral("データフォルダの場所として使えません"))) << empty.err;
-    const CliRun none = runPlain({QStringLiteral("--data-root"), dir.path(QStringLiteral("nowhere")), QStringLiteral("export"),
-                                  QStringLiteral("1"), csv});
+    const CliRun none = runPlain({QStringLiteral("--data-root"), dir.path(QStringLiteral("nowhere")),
+                                  QStringLiteral("export"), QStringLiteral("1"), csv});
     EXPECT_EQ(none.code, 1);
     EXPECT_TRUE(none.err.contains(dir.path(QStringLiteral("nowhere"))));
     EXPECT_FALSE(QFileInfo::exists(csv));
@@ -236,7 +249,8 @@ TEST_F(CommandLineTest, AnUnusableDataRootIsAnError)
     // A relative root is taken from the working folder, links resolved.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(root);
-    const CliRun here = runPlain({QStringLiteral("--data-root"), QStringLiteral("."), QStringLiteral("export"), QStringLiteral("1"), csv});
+    const CliRun here = runPlain(
+        {QStringLiteral("--data-root"), QStringLiteral("."), QStringLiteral("export"), QStringLiteral("1"), csv});
     QDir::setCurrent(previous);
     EXPECT_EQ(here.code, 0) << here.err;
 }
@@ -250,11 +264,13 @@ TEST_F(CommandLineTest, TemplateMakesNoDataFolderAndExportReportsPathAndReason)
     const QString inside = store::GroupFolderPath(root, 1) + QStringLiteral("/x.csv");
     const CliRun refused = run({QStringLiteral("export"), QStringLiteral("1"), inside});
     EXPECT_EQ(refused.code, 1);
-    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ファイルに書き込めません\n") + inside + QStringLiteral("\n（"))) << refused.err;
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ファイルに書き込めません\n") + inside + QStringLiteral("\n（")))
+        << refused.err;
     EXPECT_FALSE(QFileInfo::exists(inside));
 
     const QString utf8 = dir.path(QStringLiteral("u.csv"));
-    const CliRun u = run({QStringLiteral("export"), QStringLiteral("1"), utf8, QStringLiteral("--encoding"), QStringLiteral("utf-8")});
+    const CliRun u = run(
+        {QStringLiteral("export"), QStringLiteral("1"), utf8, QStringLiteral("--encoding"), QStringLiteral("utf-8")});
     EXPECT_EQ(u.code, 0) << u.err;
     EXPECT_TRUE(readAll(utf8).startsWith(QByteArray(QByteArray("\xEF\xBB\xBF") + csvHeaderLine().toUtf8())));
 }

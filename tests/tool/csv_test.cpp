@@ -34,10 +34,16 @@ TEST(CsvLayout, HeaderLineIsTheCaptionsEachFollowedByAComma)
 
 TEST(CsvLayout, MemoCellFolding)
 {
-    struct Row { const char *why; QString memo1, memo2, tail; } rows[] = {
+    struct Row
+    {
+        const char *why;
+        QString memo1, memo2, tail;
+    } rows[] = {
         {"one-line memo, no quotes", QStringLiteral("年賀状"), {}, QStringLiteral("年賀状")},
         {"empty memo ends at the 21st comma", {}, {}, {}},
-        {"two-line memo quoted with LF and twelve commas", QStringLiteral("一行目\r\n二行目"), {},
+        {"two-line memo quoted with LF and twelve commas",
+         QStringLiteral("一行目\r\n二行目"),
+         {},
          QStringLiteral("\"一行目\n二行目\",,,,,,,,,,,,")},
         {"Memo2 folded after the marker line", QStringLiteral("メモ"), QStringLiteral("追記\r\n二行"),
          QStringLiteral("\"メモ\n<ﾒﾓ2>\n追記\n二行\",,,,,,,,,,,,")},
@@ -45,15 +51,17 @@ TEST(CsvLayout, MemoCellFolding)
         {"double quotes are written unchanged", QStringLiteral("a\"b"), {}, QStringLiteral("a\"b")},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(csvRecordLine(record(QStringLiteral("山田"), row.memo1, row.memo2)), cellsOf(QStringLiteral("山田")) + row.tail)
+        EXPECT_EQ(csvRecordLine(record(QStringLiteral("山田"), row.memo1, row.memo2)),
+                  cellsOf(QStringLiteral("山田")) + row.tail)
             << row.why;
 }
 
 TEST(ExportRead, DropsCommaEscapesAndSplitsMemo2)
 {
     testsupport::TempDir dir;
-    QStringList lines = {QStringLiteral("1#$%&000"), QStringLiteral("住所"), {}, {}, QStringLiteral("山田"), {}, {}, {},
-                         {}, {}, {}, {}, store::kRecordHeader};
+    QStringList lines = {
+        QStringLiteral("1#$%&000"), QStringLiteral("住所"), {}, {}, QStringLiteral("山田"), {}, {}, {}, {}, {}, {}, {},
+        store::kRecordHeader};
     for (int i = 0; i < 9; ++i)
         lines << QString();
     lines << QStringLiteral("メモ#$%&一") << QStringLiteral("二行目") << QStringLiteral("<ﾒﾓ2>")
@@ -132,7 +140,8 @@ protected:
         folder = store::GroupFolderPath(root, 2);
         putRecord(root, 2, QStringLiteral("■  伊藤"), record(QStringLiteral("伊藤"), QStringLiteral("一\r\n二")));
         putRecord(root, 2, QStringLiteral("□  加藤"), record(QStringLiteral("加藤")));
-        putRecord(root, 2, QStringLiteral("■  山田"), record(QStringLiteral("山田"), QStringLiteral("m"), QStringLiteral("m2")));
+        putRecord(root, 2, QStringLiteral("■  山田"),
+                  record(QStringLiteral("山田"), QStringLiteral("m"), QStringLiteral("m2")));
     }
     testsupport::TempDir dir;
     QString root;

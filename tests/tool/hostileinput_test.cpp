@@ -22,7 +22,10 @@ using namespace tool;
 
 namespace {
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
 
 QString csvRow(const QString &name1, const QString &postal = QStringLiteral("1"))
 {
@@ -64,9 +67,10 @@ TEST_F(HostileInputTest, OverwriteReplacesOnlyTheEntryOfExactlyThatName)
     ImportOptions options;
     options.onMatch = MatchPolicy::OverwriteSameName;
     prompter.answer(Answer::Yes); // the start question only: no namesake is asked about
-    const ImportOutcome outcome = importBytes(cp932(csvRow(QStringLiteral("山田"), QStringLiteral("A")) + QStringLiteral("\r\n") +
-                                                    csvRow(QStringLiteral("佐々木恵子17"), QStringLiteral("B")) + QStringLiteral("\r\n")),
-                                              options);
+    const ImportOutcome outcome =
+        importBytes(cp932(csvRow(QStringLiteral("山田"), QStringLiteral("A")) + QStringLiteral("\r\n") +
+                          csvRow(QStringLiteral("佐々木恵子17"), QStringLiteral("B")) + QStringLiteral("\r\n")),
+                    options);
     ASSERT_TRUE(outcome.complete());
     EXPECT_TRUE(prompter.exhausted());
     // 山田 shares only a beginning with 山田太郎: a new numbered entry. 佐々木恵子17 replaces
@@ -85,8 +89,8 @@ TEST_F(HostileInputTest, ANameThatMakesNoFileNameIsAFailedRow)
     ImportOptions options;
     options.onMatch = MatchPolicy::OverwriteSameName;
     prompter.answer(Answer::Yes);
-    const ImportOutcome outcome =
-        runClipboardImport(folder, entries, QStringLiteral("\t\t\t\t\x01\x02\r\n\t\t\t\t鈴木\r\n"), prompter, noProgress(), options);
+    const ImportOutcome outcome = runClipboardImport(
+        folder, entries, QStringLiteral("\t\t\t\t\x01\x02\r\n\t\t\t\t鈴木\r\n"), prompter, noProgress(), options);
     ASSERT_TRUE(outcome.ok());
     EXPECT_FALSE(outcome.complete());
     EXPECT_EQ(outcome.failed, 1);
@@ -100,9 +104,11 @@ TEST_F(HostileInputTest, ATooLongNameIsStoredUnderAShortenedFileNameAndTheImport
     const QString longName = QString(20, QChar(u'長')) + QString(30000, QChar(u'名')); // about 90 KB
     prompter.answer(Answer::Yes);
     prompter.answer(Answer::No); // the second row is a namesake of the first: keep both
-    const ImportOutcome outcome = runClipboardImport(
-        folder, entries, QStringLiteral("\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t鈴木\r\n"),
-        prompter, noProgress());
+    const ImportOutcome outcome =
+        runClipboardImport(folder, entries,
+                           QStringLiteral("\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t") + longName +
+                               QStringLiteral("\r\n\t\t\t\t鈴木\r\n"),
+                           prompter, noProgress());
     ASSERT_TRUE(outcome.complete());
     const QStringList names = listed();
     ASSERT_EQ(names.size(), 3);
@@ -128,9 +134,9 @@ TEST_F(HostileInputTest, AFailedWriteSaysWhatWasStoredAndWhereItStopped)
     prompter.answer(Answer::Yes);
     // The folder takes no new name: the first record row (line 2, after the header) fails.
     const QString name(100, QChar(u'鈴'));
-    const ImportOutcome outcome =
-        importBytes(cp932(csvHeaderLine() + QStringLiteral("\r\n") + csvRow(name) + QStringLiteral("\r\n") + csvRow(QStringLiteral("田中"))),
-                    options);
+    const ImportOutcome outcome = importBytes(cp932(csvHeaderLine() + QStringLiteral("\r\n") + csvRow(name) +
+                                                    QStringLiteral("\r\n") + csvRow(QStringLiteral("田中"))),
+                                              options);
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
     EXPECT_EQ(outcome.stored, 0);
     const QString text = prompter.last().text;
@@ -144,11 +150,17 @@ TEST_F(HostileInputTest, AFailedWriteSaysWhatWasStoredAndWhereItStopped)
 TEST_F(HostileInputTest, LinuxAndUtf8CsvFilesImportRowByRow)
 {
     const QString rows = csvHeaderLine() + QStringLiteral("\n") + csvRow(QStringLiteral("山田"), QStringLiteral("1")) +
-                         QStringLiteral("\n") + csvRow(QStringLiteral("髙橋"), QStringLiteral("2")) + QStringLiteral("\n");
-    struct Case { const char *why; QByteArray bytes; } cases[] = {
+                         QStringLiteral("\n") + csvRow(QStringLiteral("髙橋"), QStringLiteral("2")) +
+                         QStringLiteral("\n");
+    struct Case
+    {
+        const char *why;
+        QByteArray bytes;
+    } cases[] = {
         {"code page 932, LF only", cp932(rows)},
         {"UTF-8 without BOM, LF only", rows.toUtf8()},
-        {"UTF-8 with BOM, CR LF", QByteArray("\xEF\xBB\xBF") + QString(rows).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8()},
+        {"UTF-8 with BOM, CR LF",
+         QByteArray("\xEF\xBB\xBF") + QString(rows).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8()},
         {"UTF-8 with BOM, LF only", QByteArray("\xEF\xBB\xBF") + rows.toUtf8()},
     };
     for (const Case &c : cases) {
@@ -161,7 +173,9 @@ TEST_F(HostileInputTest, LinuxAndUtf8CsvFilesImportRowByRow)
         EXPECT_EQ(prompter.last().text, QStringLiteral("2件成功　0件失敗しました")) << c.why;
         EXPECT_EQ(listed(), (QStringList{on(QStringLiteral("山田")), on(QStringLiteral("髙橋"))})) << c.why;
         EXPECT_EQ(postalOf(on(QStringLiteral("髙橋"))), QStringLiteral("2")) << c.why;
-        EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QStringLiteral("山田")))[store::Memo1], QString()) << c.why;
+        EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QStringLiteral("山田")))[store::Memo1],
+                  QString())
+            << c.why;
     }
     // With a CR anywhere, a lone LF stays inside its row as before.
     TextShape shape;
@@ -172,11 +186,21 @@ TEST_F(HostileInputTest, LinuxAndUtf8CsvFilesImportRowByRow)
 
 TEST(TextSource, EncodingIsFoundFromTheBytes)
 {
-    struct Case { const char *why; QByteArray bytes; TextEncoding encoding; QString text; } cases[] = {
-        {"code page 932 kana and kanji", testsupport::cp932(QStringLiteral("ｱｲｳ山田かな")), TextEncoding::Cp932, QStringLiteral("ｱｲｳ山田かな")},
+    struct Case
+    {
+        const char *why;
+        QByteArray bytes;
+        TextEncoding encoding;
+        QString text;
+    } cases[] = {
+        {"code page 932 kana and kanji", testsupport::cp932(QStringLiteral("ｱｲｳ山田かな")), TextEncoding::Cp932,
+         QStringLiteral("ｱｲｳ山田かな")},
         {"plain ASCII", QByteArray("abc,1"), TextEncoding::Cp932, QStringLiteral("abc,1")},
         {"UTF-8", QStringLiteral("山田①").toUtf8(), TextEncoding::Utf8, QStringLiteral("山田①")},
-        {"UTF-8 BOM alone", QByteArray("\xEF\xBB\xBF" "abc"), TextEncoding::Utf8, QStringLiteral("abc")},
+        {"UTF-8 BOM alone",
+         QByteArray("\xEF\xBB\xBF"
+                    "abc"),
+         TextEncoding::Utf8, QStringLiteral("abc")},
         {"cut UTF-8 sequence is not UTF-8", QByteArray("\xE5\xB1"), TextEncoding::Cp932, QString()},
     };
     for (const Case &c : cases) {
@@ -194,7 +218,8 @@ TEST_F(HostileInputTest, AStrayQuoteInLfClipboardTextSwallowsNoRows)
     const ImportOutcome outcome = runClipboardImport(
         folder, entries, QStringLiteral("\t\t\t\t山田\t\"引用\n\t\t\t\t佐藤\n\t\t\t\t鈴木\n"), prompter, noProgress());
     ASSERT_TRUE(outcome.complete());
-    EXPECT_EQ(listed(), (QStringList{on(QStringLiteral("佐藤")), on(QStringLiteral("山田")), on(QStringLiteral("鈴木"))}));
+    EXPECT_EQ(listed(),
+              (QStringList{on(QStringLiteral("佐藤")), on(QStringLiteral("山田")), on(QStringLiteral("鈴木"))}));
     EXPECT_EQ(prompter.last().text, importCountsWithRowsText(3, 0, 3));
     EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("3行")));
     // Closed quotes keep their line breaks inside the cell, and the message is the usual one.
@@ -217,8 +242,13 @@ TEST_F(HostileInputTest, TheOlderLayoutRewriteTouchesOnlyOlderRecordFiles)
     ASSERT_TRUE(exportGroupToCsv(g, ExportMode::All, csv, noProgress()).ok());
     EXPECT_EQ(store::readTextLines(g + QStringLiteral("/■  古川"))->at(12), store::kRecordHeader);
 
-    struct Case { const char *why; QByteArray bytes; } foreign[] = {
-        {"picture with NUL bytes", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(40, '\n') + QByteArray(20, '\r')},
+    struct Case
+    {
+        const char *why;
+        QByteArray bytes;
+    } foreign[] = {
+        {"picture with NUL bytes",
+         QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(40, '\n') + QByteArray(20, '\r')},
         {"control characters", QByteArray(20, '\r') + "\x1b[0m"},
         {"not code page 932", QByteArray(20, '\r') + "\xA0\xFD"},
     };
@@ -239,7 +269,8 @@ TEST_F(HostileInputTest, ExportOutputsAndTheirErrors)
     putRecord(root, group, on(QStringLiteral("山田")), record(QStringLiteral("山田"), QStringLiteral("メモ")));
 
     // Into a group folder: refused, whichever way the path gets there.
-    const QStringList insides = {g + QStringLiteral("/x.csv"), store::GroupFolderPath(root, 9) + QStringLiteral("/x.csv"),
+    const QStringList insides = {g + QStringLiteral("/x.csv"),
+                                 store::GroupFolderPath(root, 9) + QStringLiteral("/x.csv"),
                                  root + QStringLiteral("Tiv_Data/Gro9/../Gro3/x.csv")};
     for (const QString &inside : insides) {
         const ExportOutcome refused = exportGroupToCsv(g, ExportMode::All, inside, noProgress());
@@ -252,8 +283,10 @@ TEST_F(HostileInputTest, ExportOutputsAndTheirErrors)
     EXPECT_FALSE(isInsideGroupFolder(root + QStringLiteral("Tiv_Data/x.csv"), g));
 
     // The reason and the path follow the older message.
-    const ExportOutcome missing = exportGroupToCsv(g, ExportMode::All, dir.path(QStringLiteral("none/x.csv")), noProgress());
-    EXPECT_EQ(missing.error, kCannotWrite + kCrLf + dir.path(QStringLiteral("none/x.csv")) + QStringLiteral("\r\n（保存先のフォルダがありません）"));
+    const ExportOutcome missing =
+        exportGroupToCsv(g, ExportMode::All, dir.path(QStringLiteral("none/x.csv")), noProgress());
+    EXPECT_EQ(missing.error, kCannotWrite + kCrLf + dir.path(QStringLiteral("none/x.csv")) +
+                                 QStringLiteral("\r\n（保存先のフォルダがありません）"));
 
     // A link is followed, the link stays; an existing file keeps its permissions.
     const QString target = dir.path(QStringLiteral("real.csv"));
@@ -263,7 +296,7 @@ TEST_F(HostileInputTest, ExportOutputsAndTheirErrors)
     ASSERT_TRUE(exportGroupToCsv(g, ExportMode::All, dir.path(QStringLiteral("link.csv")), noProgress()).ok());
     EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("link.csv"))).isSymLink());
     EXPECT_TRUE(readAll(target).startsWith(cp932(csvHeaderLine())));
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
@@ -276,7 +309,8 @@ TEST_F(HostileInputTest, ExportOutputsAndTheirErrors)
     // ...and it imports back.
     prompter.answer(Answer::Yes);
     ASSERT_TRUE(runFileImport(folder, entries, utf8, prompter, noProgress()).complete());
-    EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QStringLiteral("山田")))[store::Memo1], QStringLiteral("メモ"));
+    EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QStringLiteral("山田")))[store::Memo1],
+              QStringLiteral("メモ"));
 }
 
 TEST_F(HostileInputTest, ADiskThatIsFullIsNamedAsTheReason)
@@ -289,7 +323,8 @@ TEST_F(HostileInputTest, ADiskThatIsFullIsNamedAsTheReason)
     // A device is written through as it is; /dev/full answers every write with ENOSPC.
     const ExportOutcome full = exportGroupToCsv(g, ExportMode::All, QStringLiteral("/dev/full"), noProgress());
     EXPECT_EQ(full.status, ExportOutcome::Status::Failed);
-    EXPECT_EQ(full.error, kCannotWrite + kCrLf + QStringLiteral("/dev/full") + QStringLiteral("\r\n（ディスクの空き容量が足りません）"));
+    EXPECT_EQ(full.error, kCannotWrite + kCrLf + QStringLiteral("/dev/full") +
+                              QStringLiteral("\r\n（ディスクの空き容量が足りません）"));
     EXPECT_EQ(store::writeErrorText(QStringLiteral("/x"), ENOSPC),
               QStringLiteral("ファイルに書き込めませんでした\r\n/x\r\n（ディスクの空き容量が足りません）"));
 }

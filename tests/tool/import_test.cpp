@@ -15,7 +15,10 @@ using namespace tool;
 
 namespace {
 
-QString on(const QString &name) { return QString(store::kChecked) + store::kNameGap + name; }
+QString on(const QString &name)
+{
+    return QString(store::kChecked) + store::kNameGap + name;
+}
 
 // A CSV line with Name1 in the fifth cell and the given memo cell.
 QString csvRow(const QString &name1, const QString &memo = {}, const QString &postal = QStringLiteral("1"))
@@ -53,7 +56,13 @@ protected:
 
 TEST(RowParser, CellsLineBreaksAndExtraColumns)
 {
-    struct Row { const char *why; QString line; int column; QString expected; } rows[] = {
+    struct Row
+    {
+        const char *why;
+        QString line;
+        int column;
+        QString expected;
+    } rows[] = {
         {"memo column holds further cells as lines, one break per run of TABs",
          csvRow(QStringLiteral("a"), QStringLiteral("m,,,x")), kMemoColumn, QStringLiteral("m\rx")},
         {"quoted memo with its twelve commas gains one empty line",
@@ -118,8 +127,11 @@ TEST(GroupEntries, NewEntryNameFollowsTheStoreRule)
 
 TEST_F(ImportTest, FileImportWritesTheRecordLayoutAndCounts)
 {
-    const QStringList lines = {csvHeaderLine(), csvRow(QStringLiteral("山田"), QStringLiteral("\"一\n二\",,,,,,,,,,,,")),
-                               csvRow(QStringLiteral("名前田")), csvRow(QString()), csvRow(QStringLiteral("佐藤")),
+    const QStringList lines = {csvHeaderLine(),
+                               csvRow(QStringLiteral("山田"), QStringLiteral("\"一\n二\",,,,,,,,,,,,")),
+                               csvRow(QStringLiteral("名前田")),
+                               csvRow(QString()),
+                               csvRow(QStringLiteral("佐藤")),
                                QString()};
     prompter.answer(Answer::Yes);
     const ImportOutcome outcome = importLines(lines);
@@ -151,13 +163,13 @@ TEST_F(ImportTest, NamesakesAreAskedAboutThenNumbered)
 {
     putRecord(root, 4, on(QStringLiteral("山田")), record(QStringLiteral("山田")));
     putRecord(root, 4, on(QStringLiteral("12")), record(QStringLiteral("12")));
-    prompter.answer(Answer::Yes);  // start
-    prompter.answer(Answer::No);   // 山田: keep the old one, so a numbered namesake is made
-    prompter.answer(Answer::Yes);  // 山田 again: overwrite the first of the two it matches
-    prompter.answer(Answer::No);   // 12
-    const ImportOutcome outcome = importLines({csvRow(QStringLiteral("山田"), {}, QStringLiteral("A")),
-                                               csvRow(QStringLiteral("山田"), {}, QStringLiteral("B")),
-                                               csvRow(QStringLiteral("12"))});
+    prompter.answer(Answer::Yes); // start
+    prompter.answer(Answer::No);  // 山田: keep the old one, so a numbered namesake is made
+    prompter.answer(Answer::Yes); // 山田 again: overwrite the first of the two it matches
+    prompter.answer(Answer::No);  // 12
+    const ImportOutcome outcome =
+        importLines({csvRow(QStringLiteral("山田"), {}, QStringLiteral("A")),
+                     csvRow(QStringLiteral("山田"), {}, QStringLiteral("B")), csvRow(QStringLiteral("12"))});
     EXPECT_TRUE(prompter.exhausted());
     ASSERT_TRUE(outcome.ok());
     const std::vector<QString> texts = prompter.messageTexts();
@@ -190,9 +202,10 @@ TEST_F(ImportTest, ClipboardImport)
     // Commas stay as they are; a multi-line cell of a field keeps the record's layout; the last
     // row without a line end is left out.
     prompter.answer(Answer::Yes);
-    const ImportOutcome outcome = paste(QStringLiteral("1,000\t\"住所\n二行目\"\t\t\t山田\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\"メモ\n二\"\r\n"
-                                                       "\t\t\t\t\r\n"
-                                                       "9\t\t\t\t最後"));
+    const ImportOutcome outcome =
+        paste(QStringLiteral("1,000\t\"住所\n二行目\"\t\t\t山田\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\"メモ\n二\"\r\n"
+                             "\t\t\t\t\r\n"
+                             "9\t\t\t\t最後"));
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.rows, 2);
     EXPECT_EQ(prompter.last().text, QStringLiteral("1件成功　1件失敗しました"));
@@ -208,7 +221,14 @@ TEST_F(ImportTest, ClipboardImport)
 
 TEST_F(ImportTest, NothingToImportChangesNothing)
 {
-    struct Case { const char *why; QString text; Icon icon; QString message; bool asks; } cases[] = {
+    struct Case
+    {
+        const char *why;
+        QString text;
+        Icon icon;
+        QString message;
+        bool asks;
+    } cases[] = {
         {"empty clipboard", QStringLiteral("\"\""), Icon::Information, kReadManual, false},
         {"no row end", QStringLiteral("\t\t\t\t山田"), Icon::Warning, noRowsText(), true},
     };
@@ -245,7 +265,8 @@ TEST_F(ImportTest, CharactersARecordCannotHoldStopTheImportBeforeAnythingIsWritt
 {
     prompter.answer(Answer::Yes);
     const QString emoji = QStringLiteral("😀");
-    const ImportOutcome outcome = paste(QStringLiteral("\t\t\t\t佐藤\r\n\t\t\t\t山田") + emoji + QStringLiteral("\r\n"));
+    const ImportOutcome outcome =
+        paste(QStringLiteral("\t\t\t\t佐藤\r\n\t\t\t\t山田") + emoji + QStringLiteral("\r\n"));
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Unmappable);
     EXPECT_EQ(prompter.last().text, importUnmappableText(emoji, QStringLiteral("山田") + emoji));
     EXPECT_TRUE(prompter.last().text.contains(emoji));
@@ -256,10 +277,12 @@ TEST_F(ImportTest, ANameTooLongForAFileNameIsShortenedNotAFailure)
 {
     prompter.answer(Answer::Yes);
     const QString longName(200, QChar(u'長')); // 600 bytes: too long for a file name
-    const ImportOutcome outcome = paste(QStringLiteral("\t\t\t\t佐藤\r\n\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t鈴木\r\n"));
+    const ImportOutcome outcome =
+        paste(QStringLiteral("\t\t\t\t佐藤\r\n\t\t\t\t") + longName + QStringLiteral("\r\n\t\t\t\t鈴木\r\n"));
     EXPECT_TRUE(outcome.complete());
     EXPECT_EQ(prompter.last().text, QStringLiteral("3件成功　0件失敗しました"));
-    EXPECT_EQ(listed(), (QStringList{on(QStringLiteral("佐藤")), on(QStringLiteral("鈴木")), on(QString(80, QChar(u'長')))}));
+    EXPECT_EQ(listed(),
+              (QStringList{on(QStringLiteral("佐藤")), on(QStringLiteral("鈴木")), on(QString(80, QChar(u'長')))}));
     EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(QString(80, QChar(u'長'))))[store::Name1], longName);
 }
 
@@ -277,7 +300,8 @@ TEST_F(ImportTest, TemplateHoldsTheHeaderAndImportsAsNothing)
 TEST_F(ImportTest, RoundTripIntoAnEmptyGroup)
 {
     const int source = 7;
-    store::AddressRecord full = record(QStringLiteral("高橋"), QStringLiteral("一行目\r\n二行目"), QStringLiteral("追記"));
+    store::AddressRecord full =
+        record(QStringLiteral("高橋"), QStringLiteral("一行目\r\n二行目"), QStringLiteral("追記"));
     full[store::Data1] = QStringLiteral("1,000");
     full[store::IndexMark] = QStringLiteral("た");
     full.honorific1 = QStringLiteral("御中");
@@ -290,7 +314,8 @@ TEST_F(ImportTest, RoundTripIntoAnEmptyGroup)
     prompter.answer(Answer::Yes);
     ASSERT_TRUE(runFileImport(folder, entries, csv, prompter, noProgress()).ok());
     EXPECT_EQ(prompter.last().text, QStringLiteral("3件成功　0件失敗しました"));
-    EXPECT_EQ(listed(), (QStringList{on(QStringLiteral("田中")), on(QStringLiteral("鈴木")), on(QStringLiteral("高橋"))}));
+    EXPECT_EQ(listed(),
+              (QStringList{on(QStringLiteral("田中")), on(QStringLiteral("鈴木")), on(QStringLiteral("高橋"))}));
 
     const store::AddressRecord back = store::ReadRecordFile(folder + QStringLiteral("/■  高橋"));
     for (int i = store::PostalCode; i <= store::IndexMark; ++i)

@@ -42,7 +42,14 @@ using testsupport::inChildProcess;
 
 TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
 {
-    struct Case { const char *why; int sig; int atRow; int written; QString csv; } cases[] = {
+    struct Case
+    {
+        const char *why;
+        int sig;
+        int atRow;
+        int written;
+        QString csv;
+    } cases[] = {
         {"SIGTERM at the third of five rows", SIGTERM, 3, 3, {}},
         {"SIGHUP at the first row", SIGHUP, 1, 1, {}},
         {"SIGTERM at the last row: the run was complete", SIGTERM, 5, 5, {}},
@@ -60,7 +67,8 @@ TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
         platform::testing::ScriptedPrompter prompter;
         prompter.answer(Answer::Yes);
         SignalAtRow progress(c.atRow, c.sig);
-        const ImportOutcome outcome = runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, progress);
+        const ImportOutcome outcome =
+            runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, progress);
         EXPECT_EQ(store::ListGroupFolder(folder).size(), c.written) << c.why;
         if (c.written < 5) {
             EXPECT_EQ(outcome.status, ImportOutcome::Status::Stopped) << c.why;
@@ -75,7 +83,8 @@ TEST(ImportStop, SignalDuringTheImportStopsAtTheNextRowAndReportsTheCount)
         }
         // Every file written is whole and the list matches the folder.
         for (const QString &name : store::ListGroupFolder(folder))
-            EXPECT_TRUE(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1].startsWith(QStringLiteral("山田")));
+            EXPECT_TRUE(store::ReadRecordFile(folder + QLatin1Char('/') + name)[store::Name1].startsWith(
+                QStringLiteral("山田")));
         EXPECT_EQ(entries.names(), store::ListGroupFolder(folder)) << c.why;
         EXPECT_FALSE(platform::stopRequested()) << "a request does not outlive its run: " << c.why;
     }

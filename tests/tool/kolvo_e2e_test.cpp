@@ -1,12 +1,12 @@
 // The real kolvo program on its command line: export a generated group, import it into an
 // empty group, and compare every byte with what the library (the window's operations) gives.
 #include "bench/datagen.h"
+#include "store/cp932.h"
 #include "tests/tool/toolfixture.h"
+#include "tool/csvlayout.h"
 #include "tool/exporter.h"
 #include "tool/groupentries.h"
 #include "tool/importer.h"
-#include "store/cp932.h"
-#include "tool/csvlayout.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,8 +44,8 @@ Result kolvo(const testsupport::TempDir &dir, const QStringList &args, const QBy
     p.write(input);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(60000));
-    return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                  QString::fromUtf8(p.readAllStandardError())};
+    return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                  QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -59,14 +59,16 @@ TEST(KolvoCommandLine, ExportThenImportIntoAnEmptyGroupMatchesTheLibrary)
     benchdata::generateDataFolder(root, 1, 40);
 
     const QString csv = dir.path(QStringLiteral("出力 a.csv"));
-    const Result exported = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), csv});
+    const Result exported =
+        kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), csv});
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
     EXPECT_EQ(exported.out, csv + QStringLiteral("\nエクスポート完了\n"));
     const QString library = dir.path(QStringLiteral("library.csv"));
     ASSERT_TRUE(exportGroupToCsv(store::GroupFolderPath(root, 0), ExportMode::All, library, noProgress()).ok());
     EXPECT_EQ(readAll(csv), readAll(library));
 
-    const Result imported = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("5"), csv});
+    const Result imported =
+        kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("5"), csv});
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, QStringLiteral("40件成功　0件失敗しました\n"));
     platform::testing::ScriptedPrompter prompter;
@@ -80,7 +82,8 @@ TEST(KolvoCommandLine, ExportThenImportIntoAnEmptyGroupMatchesTheLibrary)
     // Once more through standard input: the same rows as clipboard text.
     QByteArray pasted = readAll(csv);
     pasted.replace(',', '\t');
-    const Result paste = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("paste"), QStringLiteral("7")}, pasted);
+    const Result paste =
+        kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("paste"), QStringLiteral("7")}, pasted);
     ASSERT_EQ(paste.code, 0) << paste.err.toStdString();
     EXPECT_EQ(paste.out, QStringLiteral("40件成功　0件失敗しました\n"));
     EXPECT_EQ(folderBytes(store::GroupFolderPath(root, 7)).keys(), cliFiles.keys());
@@ -140,7 +143,8 @@ QProcess *startImport(const testsupport::TempDir &dir, const QString &root, cons
 {
     const QString csv = tag + QStringLiteral(".csv");
     dir.writeBytes(csv, namesakeRows(tag, kConcurrentRows));
-    return startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"), dir.path(csv)});
+    return startKolvo(
+        dir, {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"), dir.path(csv)});
 }
 
 void expectEveryRowStored(QProcess *p)
@@ -196,15 +200,18 @@ TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
     const QString root = makeDataRoot(dir);
     putRecord(root, 0, QStringLiteral("■  山田"), record(QStringLiteral("山田")));
     // "-": the CSV on standard output, the notice on standard error.
-    const Result toStdout = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("-")});
+    const Result toStdout = kolvo(
+        dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("-")});
     EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
     EXPECT_TRUE(toStdout.out.isEmpty() == false);
-    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("\n（標準出力）\nエクスポート完了\n")) || toStdout.err == QStringLiteral("（標準出力）\nエクスポート完了\n")) << toStdout.err.toStdString();
+    EXPECT_TRUE(toStdout.err.endsWith(QStringLiteral("\n（標準出力）\nエクスポート完了\n")) ||
+                toStdout.err == QStringLiteral("（標準出力）\nエクスポート完了\n"))
+        << toStdout.err.toStdString();
     // A FIFO is written through and stays a FIFO.
     const QByteArray fifo = QFile::encodeName(dir.path(QStringLiteral("pipe")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    QProcess *writer = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"),
-                                        dir.path(QStringLiteral("pipe"))});
+    QProcess *writer = startKolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"),
+                                        QStringLiteral("0"), dir.path(QStringLiteral("pipe"))});
     QFile pipe(dir.path(QStringLiteral("pipe")));
     ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
     const QByteArray through = pipe.readAll();
@@ -212,11 +219,12 @@ TEST(KolvoCommandLine, OutputsThatAreNotPlainFiles)
     EXPECT_EQ(writer->exitCode(), 0);
     delete writer;
     EXPECT_TRUE(through.startsWith(testsupport::cp932(csvHeaderLine())));
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
     ASSERT_TRUE(S_ISFIFO(st.st_mode)); // never try a device before a FIFO has come through whole
     // A device stays a device.
-    const Result toNull = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"), QStringLiteral("0"), QStringLiteral("/dev/null")});
+    const Result toNull = kolvo(dir, {QStringLiteral("--data-root"), root, QStringLiteral("export"),
+                                      QStringLiteral("0"), QStringLiteral("/dev/null")});
     EXPECT_EQ(toNull.code, 0);
     ASSERT_EQ(::lstat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -242,8 +250,8 @@ TEST(KolvoCommandLine, SigtermDuringAnImportStopsAtARowAndReportsTheCount)
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KOLVO_PATH), {QStringLiteral("--data-root"), root, QStringLiteral("import"), QStringLiteral("3"),
-                                         dir.path(QStringLiteral("in.csv"))});
+    p.start(QStringLiteral(KOLVO_PATH), {QStringLiteral("--data-root"), root, QStringLiteral("import"),
+                                         QStringLiteral("3"), dir.path(QStringLiteral("in.csv"))});
     ASSERT_TRUE(p.waitForStarted());
     // The signal comes once the import is well under way.
     for (int i = 0; i < 3000 && QDir(folder).entryList(QDir::Files).size() < 200; ++i)

@@ -45,7 +45,8 @@ protected:
     }
     QString address(const QString &name) const
     {
-        return store::ReadRecordFile(folder + QLatin1Char('/') + QString(store::kChecked) + store::kNameGap + name)[store::Address1];
+        return store::ReadRecordFile(folder + QLatin1Char('/') + QString(store::kChecked) + store::kNameGap +
+                                     name)[store::Address1];
     }
 
     testsupport::TempDir dir;
@@ -76,7 +77,8 @@ TEST_F(PostalImportTest, RowsWithACodeAndNoAddressTakeTheAddressOfTheCode)
 TEST_F(PostalImportTest, OffByDefault)
 {
     prompter.answer(Answer::Yes);
-    const ImportOutcome outcome = runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, noProgress());
+    const ImportOutcome outcome =
+        runFileImport(folder, entries, dir.path(QStringLiteral("in.csv")), prompter, noProgress());
     EXPECT_EQ(outcome.filledAddresses, 0);
     EXPECT_EQ(address(QStringLiteral("千代田")), QString());
     EXPECT_EQ(prompter.last().text, importCountsText(5, 0));
@@ -85,8 +87,8 @@ TEST_F(PostalImportTest, OffByDefault)
 TEST_F(PostalImportTest, ClipboardRowsAndTheCommandLineOption)
 {
     prompter.answer(Answer::Yes);
-    const ImportOutcome pasted = runClipboardImport(
-        folder, entries, QStringLiteral("100-0013\t\t\t\t霞が関\r\n"), prompter, noProgress(), withPostal());
+    const ImportOutcome pasted = runClipboardImport(folder, entries, QStringLiteral("100-0013\t\t\t\t霞が関\r\n"),
+                                                    prompter, noProgress(), withPostal());
     EXPECT_EQ(pasted.filledAddresses, 1);
     EXPECT_EQ(address(QStringLiteral("霞が関")), QStringLiteral("東京都千代田区霞が関"));
 
@@ -99,8 +101,8 @@ TEST_F(PostalImportTest, ClipboardRowsAndTheCommandLineOption)
                                     places, o, e, [] { return QByteArray(); });
     EXPECT_EQ(code, 0) << err;
     EXPECT_TRUE(out.contains(QStringLiteral("郵便番号から住所を入力：2件"))) << out;
-    EXPECT_EQ(store::ReadRecordFile(store::GroupFolderPath(root, 5) + QLatin1Char('/') + QString(store::kChecked)
-                                    + store::kNameGap + QStringLiteral("千代田"))[store::Address1],
+    EXPECT_EQ(store::ReadRecordFile(store::GroupFolderPath(root, 5) + QLatin1Char('/') + QString(store::kChecked) +
+                                    store::kNameGap + QStringLiteral("千代田"))[store::Address1],
               QStringLiteral("東京都千代田区千代田"));
     EXPECT_TRUE(commandLineHelp().contains(QStringLiteral("--fill-postal")));
 }

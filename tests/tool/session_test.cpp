@@ -61,8 +61,8 @@ TEST(ToolStart, QzPathFirstFieldNamesTheRoot)
 {
     testsupport::TempDir dir;
     QDir().mkpath(dir.path(QStringLiteral("elsewhere")));
-    dir.writeLines(QStringLiteral("home/qzpath.txt"), {QStringLiteral("\"") + dir.path(QStringLiteral("elsewhere/")) +
-                                                       QStringLiteral("\",other")});
+    dir.writeLines(QStringLiteral("home/qzpath.txt"),
+                   {QStringLiteral("\"") + dir.path(QStringLiteral("elsewhere/")) + QStringLiteral("\",other")});
     EXPECT_EQ(started(dir).dataRoot(), dir.path(QStringLiteral("elsewhere/")));
     dir.writeLines(QStringLiteral("home/qzpath.txt"), {dir.path(QStringLiteral("gone/"))});
     EXPECT_EQ(started(dir).dataRoot(), dir.path(QStringLiteral("home/")));
@@ -70,12 +70,33 @@ TEST(ToolStart, QzPathFirstFieldNamesTheRoot)
 
 TEST(ToolStart, GroupListFromTivex)
 {
-    struct Case { const char *why; QStringList lines; int count; int selected; QString at30; QString at10; } cases[] = {
-        {"negative selects group 0", {QStringLiteral("-1"), QStringLiteral("家族")}, 60, 0,
-         QStringLiteral("ｸﾞﾙｰﾌﾟ 30"), store::kPlaceholderGroupName},
-        {"beyond the list selects group 0", {QStringLiteral("75"), QStringLiteral("家族")}, 60, 0,
-         QStringLiteral("ｸﾞﾙｰﾌﾟ 30"), store::kPlaceholderGroupName},
-        {"remembered group", {QStringLiteral("31"), QStringLiteral("家族")}, 60, 31, QStringLiteral("ｸﾞﾙｰﾌﾟ 30"), store::kPlaceholderGroupName},
+    struct Case
+    {
+        const char *why;
+        QStringList lines;
+        int count;
+        int selected;
+        QString at30;
+        QString at10;
+    } cases[] = {
+        {"negative selects group 0",
+         {QStringLiteral("-1"), QStringLiteral("家族")},
+         60,
+         0,
+         QStringLiteral("ｸﾞﾙｰﾌﾟ 30"),
+         store::kPlaceholderGroupName},
+        {"beyond the list selects group 0",
+         {QStringLiteral("75"), QStringLiteral("家族")},
+         60,
+         0,
+         QStringLiteral("ｸﾞﾙｰﾌﾟ 30"),
+         store::kPlaceholderGroupName},
+        {"remembered group",
+         {QStringLiteral("31"), QStringLiteral("家族")},
+         60,
+         31,
+         QStringLiteral("ｸﾞﾙｰﾌﾟ 30"),
+         store::kPlaceholderGroupName},
     };
     for (const Case &c : cases) {
         testsupport::TempDir dir;

@@ -1,8 +1,8 @@
 // The window driven as a user does: the four picture buttons, the export panel, a dropped
 // file, a clipboard import and the hover highlight.
 #include "platform/testing/recordingdesktop.h"
-#include "tests/tool/toolfixture.h"
 #include "store/groupnames.h"
+#include "tests/tool/toolfixture.h"
 #include "tool/csvlayout.h"
 #include "tool/toolmessages.h"
 #include "tool/ui/toolwindow.h"
@@ -42,8 +42,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    template <typename T = QWidget>
-    T *find(const QString &name)
+    template <typename T = QWidget> T *find(const QString &name)
     {
         T *w = window->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -75,7 +74,8 @@ TEST_F(ToolWindowTest, StartsWithItsControlsAndTheRememberedGroup)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Travik[Wendaloomアプリ]"));
     EXPECT_EQ(window->size(), QSize(598, 423));
     EXPECT_EQ(find<QLabel>(QStringLiteral("LabelVVer"))->text(), QStringLiteral("Ver. 23.00"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("LabelW_0"))->text(), QStringLiteral("　Wendaloomアプリ　インポート＆エクスポート"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("LabelW_0"))->text(),
+              QStringLiteral("　Wendaloomアプリ　インポート＆エクスポート"));
     auto *combo = find<QComboBox>(QStringLiteral("ComboG"));
     EXPECT_EQ(combo->count(), 60);
     EXPECT_EQ(combo->currentIndex(), 1);
@@ -86,8 +86,10 @@ TEST_F(ToolWindowTest, StartsWithItsControlsAndTheRememberedGroup)
     EXPECT_EQ(fileList(), (QStringList{QStringLiteral("■  山田"), QStringLiteral("□  佐藤")}));
     EXPECT_TRUE(info().startsWith(QStringLiteral("保存：2件(■1件 □1件)\nサイズ：")));
     const QStringList captions = {QStringLiteral("説明書（よくお読みの上操作して下さい）"),
-                                  QStringLiteral("エクスポート（バックアップ）"), QStringLiteral("Marbello帳⇒エクセル"),
-                                  QStringLiteral("インポート用テンプレート"), QStringLiteral("(白紙のテンプレート)"),
+                                  QStringLiteral("エクスポート（バックアップ）"),
+                                  QStringLiteral("Marbello帳⇒エクセル"),
+                                  QStringLiteral("インポート用テンプレート"),
+                                  QStringLiteral("(白紙のテンプレート)"),
                                   QStringLiteral("インポート実行")};
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(find<QLabel>(QStringLiteral("LabelW_%1").arg(i + 2))->text(), captions[i]);
@@ -123,7 +125,8 @@ TEST_F(ToolWindowTest, ManualTemplateAndEmptyGroup)
     find<QComboBox>(QStringLiteral("ComboG"))->setCurrentIndex(5);
     click(QStringLiteral("Image1_1"));
     ASSERT_EQ(prompter.calls().size(), 1u);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("このグループにはデータの登録がありません\r\nバックアップを中止します"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("このグループにはデータの登録がありません\r\nバックアップを中止します"));
     EXPECT_EQ(prompter.last().icon, Icon::Information);
     EXPECT_EQ(prompter.last().title, kCaption);
     EXPECT_FALSE(find(QStringLiteral("PictureOutPut"))->isVisible());
@@ -212,8 +215,8 @@ TEST_F(ToolWindowTest, ClipboardImportThroughTheButton)
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[2], QStringLiteral("■  山田   1として登録します"));
     EXPECT_EQ(texts[3], QStringLiteral("2件成功　0件失敗しました"));
-    EXPECT_EQ(fileList(), (QStringList{QStringLiteral("■  山田"), QStringLiteral("■  山田   1"), QStringLiteral("■  鈴木"),
-                                       QStringLiteral("□  佐藤")}));
+    EXPECT_EQ(fileList(), (QStringList{QStringLiteral("■  山田"), QStringLiteral("■  山田   1"),
+                                       QStringLiteral("■  鈴木"), QStringLiteral("□  佐藤")}));
     EXPECT_TRUE(info().startsWith(QStringLiteral("保存：4件(■3件 □1件)")));
     EXPECT_FALSE(find(QStringLiteral("PictureNBar_0"))->isVisible());
 }
@@ -232,7 +235,8 @@ TEST_F(ToolWindowTest, FileDroppedOnTheImportButton)
         static_cast<QObject *>(target)->event(&event);
     };
     QMimeData file;
-    file.setUrls({QUrl::fromLocalFile(dir.path(QStringLiteral("drop.csv"))), QUrl::fromLocalFile(dir.path(QStringLiteral("x")))});
+    file.setUrls({QUrl::fromLocalFile(dir.path(QStringLiteral("drop.csv"))),
+                  QUrl::fromLocalFile(dir.path(QStringLiteral("x")))});
     prompter.answer(Answer::Yes);
     drop(&file);
     ASSERT_FALSE(prompter.calls().empty());
@@ -283,19 +287,22 @@ TEST_F(ToolWindowTest, AManualWithoutAViewerIsTold)
     ASSERT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(prompter.last().icon, Icon::Warning);
     EXPECT_EQ(prompter.last().title, kCaption);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("説明書を開けません\r\n") + places.programFolder + QStringLiteral("/kolvo.htm"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("説明書を開けません\r\n") + places.programFolder + QStringLiteral("/kolvo.htm"));
 }
 
 TEST_F(ToolWindowTest, ADataFolderThatCannotBeMadeIsTold)
 {
     // A file stands where the data folder belongs.
     dir.writeBytes(QStringLiteral("other/Tiv_Data"), "in the way");
-    const ToolPlaces other{dir.path(QStringLiteral("other/")), places.programFolder, dir.path(QStringLiteral("config2"))};
+    const ToolPlaces other{dir.path(QStringLiteral("other/")), places.programFolder,
+                           dir.path(QStringLiteral("config2"))};
     platform::testing::ScriptedPrompter told;
     ui::ToolWindow blocked(other, told, desktop);
     ASSERT_FALSE(told.calls().empty());
     EXPECT_EQ(told.calls()[0].icon, Icon::Warning);
     EXPECT_EQ(told.calls()[0].title, kCaption);
-    EXPECT_TRUE(told.calls()[0].text.startsWith(QStringLiteral("データフォルダを作成できません\r\n"))) << told.calls()[0].text;
+    EXPECT_TRUE(told.calls()[0].text.startsWith(QStringLiteral("データフォルダを作成できません\r\n")))
+        << told.calls()[0].text;
     EXPECT_EQ(dir.readBytes(QStringLiteral("other/Tiv_Data")), QByteArray("in the way"));
 }

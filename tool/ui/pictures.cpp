@@ -23,7 +23,8 @@ void drawSheet(QPainter &p, const QRectF &r, bool filled)
     for (int i = 2; i < 5; ++i)
         p.drawLine(QPointF(r.left(), r.top() + row * i), QPointF(r.right(), r.top() + row * i));
     for (int i = 1; i < 3; ++i)
-        p.drawLine(QPointF(r.left() + r.width() * i / 3, r.top() + row), QPointF(r.left() + r.width() * i / 3, r.bottom()));
+        p.drawLine(QPointF(r.left() + r.width() * i / 3, r.top() + row),
+                   QPointF(r.left() + r.width() * i / 3, r.bottom()));
     if (filled) {
         p.setPen(QPen(kInk, 1.5));
         for (int i = 1; i < 4; ++i)

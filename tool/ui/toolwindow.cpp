@@ -76,8 +76,7 @@ platform::ReleaseButton *makePictureButton(int index, QWidget *parent)
         const int line = 1;
         p.fillRect(button.rect(), Qt::white);
         qDrawShadePanel(&p, button.rect(), button.palette(), false, line);
-        button.style()->drawItemPixmap(&p, button.rect().adjusted(line, line, -line, -line), Qt::AlignCenter,
-                                       picture);
+        button.style()->drawItemPixmap(&p, button.rect().adjusted(line, line, -line, -line), Qt::AlignCenter, picture);
     });
     return b;
 }
@@ -181,9 +180,13 @@ void ToolWindow::buildControls()
 
     const int captionOf[] = {0, 1, 1, 2, 2, 3, -1, 3}; // LabelW 2..9 beside which button
     const QString texts[] = {QStringLiteral("説明書（よくお読みの上操作して下さい）"),
-                             QStringLiteral("エクスポート（バックアップ）"), QStringLiteral("Marbello帳⇒エクセル"),
-                             QStringLiteral("インポート用テンプレート"), QStringLiteral("(白紙のテンプレート)"),
-                             QStringLiteral("インポート実行"), QString(), QStringLiteral("エクセル⇒Marbello帳")};
+                             QStringLiteral("エクスポート（バックアップ）"),
+                             QStringLiteral("Marbello帳⇒エクセル"),
+                             QStringLiteral("インポート用テンプレート"),
+                             QStringLiteral("(白紙のテンプレート)"),
+                             QStringLiteral("インポート実行"),
+                             QString(),
+                             QStringLiteral("エクセル⇒Marbello帳")};
     for (int i = 0; i < 4; ++i) {
         platform::ReleaseButton *b = makePictureButton(i, this);
         b->setGeometry(kButtonLeft, kButtonTop + i * kButtonStep, kButtonSize, kButtonSize);

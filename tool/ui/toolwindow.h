@@ -21,7 +21,11 @@ class QPushButton;
 class QRadioButton;
 class QCheckBox;
 
-namespace platform { class Prompter; class Desktop; class ReleaseButton; }
+namespace platform {
+class Prompter;
+class Desktop;
+class ReleaseButton;
+} // namespace platform
 
 namespace tool::ui {
 
