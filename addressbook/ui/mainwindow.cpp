@@ -125,6 +125,7 @@ platform::ReleaseButton *MainWindow::makeButton(QWidget *parent, int index, cons
                                                 int width, int height)
 {
     platform::ReleaseButton *b = makeImageButton(commandName(index), tip, parent);
+    commandButtons_[index] = b;
     place(b, left, top, width, height);
     connect(b, &platform::ReleaseButton::activated, this,
             [this, index](Qt::MouseButton button) { dispatchCommand(index, button); });
@@ -301,6 +302,7 @@ void MainWindow::buildControls()
     };
     // The postal code button starts the postal code search (a family program).
     auto *postal = makeImageButton(QStringLiteral("CommandVApp_28"), QStringLiteral("Sarvonne"), picture1_);
+    postalButton_ = postal;
     postal->setText(QStringLiteral("〒"));
     place(postal, d::LabelLeft, 120, 855, 270);
     connect(postal, &platform::ReleaseButton::activated, this, [this](Qt::MouseButton button) {
@@ -443,7 +445,7 @@ void MainWindow::buildPanels()
     pictureSelect_ = makeCalendarPanel(this);
     connect(pictureSelect_->closeButton(), &platform::ReleaseButton::activated, this,
             [this](Qt::MouseButton button) { dispatchCommand(28, button); });
-    if (auto *send = pictureSelect_->findChild<platform::ReleaseButton *>(commandName(27)))
+    if (auto *send = pictureSelect_->actionButton())
         connect(send, &platform::ReleaseButton::activated, this,
                 [this](Qt::MouseButton button) { dispatchCommand(27, button); });
 
@@ -474,15 +476,15 @@ void MainWindow::registerHover()
 {
     // Shape 0: the window's buttons; 8: the editor body's; 1, 2, 3: the full panels'.
     for (int index : {6, 8, 9, 10, 11, 12, 15, 16, 20, 23, 50, 60, 61})
-        hover_->addButton(findChild<QWidget *>(commandName(index)), this);
+        hover_->addButton(commandButtons_.at(index), this);
     for (int index : {21, 22, 25, 26})
-        hover_->addButton(picture1_->findChild<QWidget *>(commandName(index)), picture1_);
-    hover_->addButton(picture1_->findChild<QWidget *>(QStringLiteral("CommandVApp_28")), picture1_);
+        hover_->addButton(commandButtons_.at(index), picture1_);
+    hover_->addButton(postalButton_, picture1_);
     hover_->addButton(pictureN_->closeButton(), pictureN_);
     hover_->addButton(settingsPanel_->commandOp(3), settingsPanel_);
     hover_->addButton(settingsPanel_->commandOp(4), settingsPanel_);
     hover_->addButton(pictureSelect_->closeButton(), pictureSelect_);
-    hover_->addButton(pictureSelect_->findChild<QWidget *>(commandName(27)), pictureSelect_);
+    hover_->addButton(pictureSelect_->actionButton(), pictureSelect_);
 
     // Moves over these hide the tint.
     for (QWidget *w :
@@ -791,7 +793,7 @@ QString MainWindow::settingsPath() const
 
 QComboBox *MainWindow::fontCombo() const
 {
-    return settingsPanel_->findChild<QComboBox *>(QStringLiteral("ComboFont"));
+    return settingsPanel_->fontCombo();
 }
 
 QString MainWindow::labelFontName() const
@@ -1072,7 +1074,7 @@ void MainWindow::placePanels()
     settingsPanel_->placeFrame(QPoint(px(r.settingsFrameLeft), px(r.settingsFrameTop)));
     pictureSelect_->resize(px(r.selectPanelWidth), pictureSelect_->height());
     pictureSelect_->titleBand()->resize(pictureSelect_->width(), pictureSelect_->titleBand()->height());
-    if (auto *send = pictureSelect_->findChild<QWidget *>(commandName(27)))
+    if (auto *send = pictureSelect_->actionButton())
         send->move((pictureSelect_->width() - send->width()) / 2, send->y());
     // The close buttons follow the right edge in a window of at least the rule's width; in a
     // narrower one they stay where they last stood (the settings panel would follow the edge on

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class QComboBox;
@@ -219,6 +220,9 @@ private:
     QLabel *labelInfo_ = nullptr;
     QLabel *labelNarabi_ = nullptr;
     QLabel *labelName2_ = nullptr;
+    // The window's and the editor body's command buttons by index, and the postal code button.
+    std::map<int, platform::ReleaseButton *> commandButtons_;
+    platform::ReleaseButton *postalButton_ = nullptr;
     QFrame *statusStrip_ = nullptr;
     QLineEdit *textKensaku_ = nullptr;
     QCheckBox *checkAllGro_ = nullptr;

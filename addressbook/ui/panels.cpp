@@ -83,6 +83,7 @@ TitledPanel *makeCalendarPanel(QWidget *parent)
                                  QStringLiteral("右ボタンでクリックすると連続して登録できます"), panel);
     send->setGeometry((panel->width() - twipsToPixels(panel, 2055)) / 2, twipsToPixels(panel, 120),
                       twipsToPixels(panel, 2055), twipsToPixels(panel, 720));
+    panel->setActionButton(send);
     panel->closeButton()->move(panel->closeButton()->x(), twipsToPixels(panel, 120));
     panel->closeButton()->raise();
     return panel;

@@ -30,11 +30,15 @@ public:
     // The inner frame (PictureN2), or null.
     QWidget *frame() const { return frame_; }
     void setFrame(QWidget *frame) { frame_ = frame; }
+    // The panel's own action (the calendar panel's send button CommandOp_27), or null.
+    platform::ReleaseButton *actionButton() const { return action_; }
+    void setActionButton(platform::ReleaseButton *button) { action_ = button; }
 
 private:
     QLabel *band_;
     platform::ReleaseButton *close_;
     QWidget *frame_ = nullptr;
+    platform::ReleaseButton *action_ = nullptr;
 };
 
 // The print menu "　各種印刷" covering the whole window: title band LabelVVer_1, back button

@@ -82,6 +82,7 @@ public:
     void setNoFrameLines(bool ticked);
 
     // Buttons CommandOp(3) and CommandOp(4); the main window sets their pictures.
+    QComboBox *fontCombo() const { return comboFont_; }
     platform::ReleaseButton *commandOp(int index) const;
     QWidget *frame() const { return frame_; }   // PictureLPO2
     QLabel *titleBand() const { return band_; } // LabelVVer_2
