@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 
 #include <sys/stat.h>
 
@@ -289,7 +290,7 @@ void AddressBook::LoadEditorRecord(const QString &path)
     const store::AddressRecord record = store::ReadRecordFile(path);
     fillEditor(record);
     failedAutoSavePath_.clear();
-    if (picture_ && currentRecordGroup() >= 0)
+    if (picture_ && currentRecordGroup() >= 0 && !keepShownPicture_)
         picture_->show(currentRecordPath_, currentRecordGroup());
     writeSuspended_ = false;
     // A file that is there but cannot be read comes back as an empty entry (no Name1).
@@ -439,7 +440,7 @@ void AddressBook::ClearEditor()
     writeSuspended_ = true;
     for (int i = 0; i < store::RecordFieldCount; ++i)
         setFieldQuietly(i, QString());
-    if (picture_)
+    if (picture_ && !keepShownPicture_)
         picture_->clear();
     writeSuspended_ = false;
 }
@@ -523,12 +524,15 @@ void AddressBook::SaveEntry()
         return;
     }
     target = currentRecordPath_.mid(groupFolder_.size() + 1); // another program may have taken the name
-    if (picture_ && currentRecordGroup() >= 0)
-        picture_->save(currentRecordPath_, currentRecordGroup());
+    // A picture that could not be stored has been told; it stays shown when the entry is opened
+    // again below, so a later 保存 can still store it.
+    const bool pictureStored =
+        !picture_ || currentRecordGroup() < 0 || picture_->saveTelling(currentRecordPath_, currentRecordGroup());
     RefreshCounts();
     Q_EMIT focusListRequested();
 
     BusyScope hourglass(*this);
+    const QScopedValueRollback keepPicture(keepShownPicture_, !pictureStored);
     if (resorts())
         Q_EMIT resortRequested();
     selectEntryText(target);

@@ -235,6 +235,9 @@ private:
     platform::Prompter &prompter_;
     platform::Desktop &desktop_;
     picture::RecordPicture *picture_ = nullptr;
+    // Set while 保存 opens the entry again after its picture could not be stored: the picture
+    // shown stays, rather than the stored one (or none).
+    bool keepShownPicture_ = false;
     QString caption_ = kCaption;
     QString dataRoot_;
     QString exchangeFolder_;

@@ -42,25 +42,39 @@ void PictureKeeper::show(const QString &recordPath, int group)
 
 void PictureKeeper::save(const QString &recordPath, int group)
 {
+    writePicture(recordPath, group, false);
+}
+
+bool PictureKeeper::saveTelling(const QString &recordPath, int group)
+{
+    return writePicture(recordPath, group, true);
+}
+
+bool PictureKeeper::writePicture(const QString &recordPath, int group, bool tell)
+{
     if (recordPath.isEmpty() || !shown_)
-        return;
+        return true;
     const QString target = pictureFileOf(recordPath, group);
     // The editor stores the entry at every edit; a picture shown from this very file is
     // already stored, and writing it again could undo a newer picture put there meanwhile.
     if (tag_ == target && QFileInfo(target).isFile())
-        return;
+        return true;
     const QByteArray bitmap = EncodeBitmap(image_);
     if (bitmap.isEmpty())
-        return;
+        return true;
     QDir().mkpath(PictureFolderPath(dataRoot_));
-    // Storing a picture is never reported (the entry itself is what matters); a picture that
-    // could not be stored is simply missing at the next opening.
-    if (store::writeFileSafely(target, bitmap).ok()) {
-        // The shown picture is now that file's, so "削除" removes the stored picture rather
-        // than the temporary file of the import.
-        tag_ = target;
-        notify();
+    const store::WriteResult written = store::writeFileSafely(target, bitmap);
+    if (!written.ok()) {
+        // The picture stays shown with the tag it had, so the next save tries again.
+        if (tell)
+            prompter_.message(platform::Prompter::Icon::Warning, caption_, written.error);
+        return false;
     }
+    // The shown picture is now that file's, so "削除" removes the stored picture rather than
+    // the temporary file of the import.
+    tag_ = target;
+    notify();
+    return true;
 }
 
 void PictureKeeper::remove()
@@ -131,8 +145,8 @@ bool PictureKeeper::importFile(const QString &path)
             tag = temporary.fileName();
         QFile::remove(temporary.fileName());
     }
-    // A picture folder that cannot be written still shows the picture; storing it will fail
-    // the same way, and the entry then simply has no picture.
+    // A picture folder that cannot be written still shows the picture; storing it fails the
+    // same way, which 保存 tells.
     if (!picture)
         picture = QImage::fromData(bitmap, "BMP");
     if (picture->isNull())
@@ -149,7 +163,9 @@ void PictureKeeper::dropFile(const QString &path, const QString &recordPath, int
 {
     if (!importFile(path))
         return;
-    save(recordPath, group);
+    // A picture that cannot be stored is told and stays shown, as after 保存.
+    if (!saveTelling(recordPath, group))
+        return;
     show(recordPath, group);
 }
 

@@ -30,6 +30,7 @@ public:
 
     void show(const QString &recordPath, int group) override;
     void save(const QString &recordPath, int group) override;
+    bool saveTelling(const QString &recordPath, int group) override;
     void remove() override;
     void clear() override;
 
@@ -41,7 +42,8 @@ public:
     // read; the shown picture then stays as it was.
     bool importFile(const QString &path);
     // A file dropped on the box: imported, then stored and shown again from its stored file
-    // when the editor is tied to an entry. A file that cannot be read changes nothing.
+    // when the editor is tied to an entry. A file that cannot be read changes nothing; a
+    // picture that cannot be stored is told and stays shown.
     void dropFile(const QString &path, const QString &recordPath, int group);
     // The menu item "読込": the open dialog, then the import of the chosen file.
     void chooseAndImport();
@@ -63,6 +65,8 @@ public:
 
 private:
     void hide();
+    // Writes the shown picture as the entry's picture; a failure is told when tell is set.
+    bool writePicture(const QString &recordPath, int group, bool tell);
     void warnUnreadable();
     void notify();
 

@@ -41,6 +41,7 @@ public:
     using QFrame::show;
     void show(const QString &recordPath, int group) override { keeper_.show(recordPath, group); }
     void save(const QString &recordPath, int group) override { keeper_.save(recordPath, group); }
+    bool saveTelling(const QString &recordPath, int group) override { return keeper_.saveTelling(recordPath, group); }
     void remove() override { keeper_.remove(); }
     void clear() override { keeper_.clear(); }
 

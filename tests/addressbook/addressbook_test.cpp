@@ -47,6 +47,11 @@ struct PictureCalls : picture::RecordPicture
     {
         calls << QStringLiteral("save ") + path + QLatin1Char(' ') + QString::number(group);
     }
+    bool saveTelling(const QString &path, int group) override
+    {
+        calls << QStringLiteral("saveTelling ") + path + QLatin1Char(' ') + QString::number(group);
+        return true;
+    }
     void remove() override { calls << QStringLiteral("remove"); }
     void clear() override { calls << QStringLiteral("clear"); }
     QStringList calls;

@@ -291,9 +291,38 @@ TEST_F(PictureKeeperTest, APictureFolderThatCannotBeWrittenStillShowsTheImport)
     EXPECT_TRUE(keeper.importFile(source(QStringLiteral("red.bmp"), encoded(filled(50, 50, Qt::red), "BMP"))));
     EXPECT_TRUE(keeper.isShown());
     EXPECT_EQ(keeper.image().pixelColor(3, 3), QColor(Qt::red));
+    // The automatic save at every keystroke stays silent; 保存 tells, once, with the reason.
     keeper.save(record(1, kYamadaMarked), 1);
+    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_FALSE(keeper.saveTelling(record(1, kYamadaMarked), 1));
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().title, kCaption);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルに書き込めませんでした\r\n") +
+                                        keeper.pictureFileOf(record(1, kYamadaMarked), 1) +
+                                        QStringLiteral("\r\n（保存先のフォルダがありません）"));
+    // The picture is still shown, so a later save can store it.
+    EXPECT_TRUE(keeper.isShown());
+    EXPECT_EQ(keeper.image().pixelColor(3, 3), QColor(Qt::red));
     keeper.show(record(1, kYamadaMarked), 1);
     EXPECT_FALSE(keeper.isShown());
-    EXPECT_TRUE(prompter.calls().empty());
+    EXPECT_EQ(prompter.calls().size(), 1u);
     EXPECT_EQ(dir.readBytes(QStringLiteral("Tiv_Data/Image")), QByteArray("in the way"));
+}
+
+TEST_F(PictureKeeperTest, ADropTheFolderRefusesIsToldAndStaysShown)
+{
+    testsupport::UnwritableFolder locked(PictureFolderPath(dir.root()));
+    if (!locked.active())
+        GTEST_SKIP() << "the picture folder cannot be made to refuse a write here";
+    keeper.dropFile(source(QStringLiteral("blue.bmp"), encoded(filled(60, 60, Qt::blue), "BMP")),
+                    record(4, kYamadaMarked), 4);
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルに書き込めませんでした\r\n") +
+                                        keeper.pictureFileOf(record(4, kYamadaMarked), 4) +
+                                        QStringLiteral("\r\n（書き込みが許可されていません）"));
+    EXPECT_TRUE(keeper.isShown());
+    EXPECT_EQ(keeper.image().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_TRUE(imageFolder().isEmpty());
 }
