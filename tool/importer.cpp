@@ -122,13 +122,16 @@ public:
     virtual ~RowSource() = default;
     virtual bool rewind() = 0;
     virtual bool next(ImportRow &row) = 0;
+    // When a read failed (the rows end there, though the source goes on): the message naming
+    // the source. Empty when the rows ended with the source.
+    virtual QString readFailure() const { return {}; }
 };
 
 // The lines of a file, one row each.
 class FileRows : public RowSource
 {
 public:
-    explicit FileRows(TextLineReader &reader) : reader_(reader) {}
+    FileRows(TextLineReader &reader, const QString &path) : reader_(reader), path_(path) {}
     bool rewind() override { return reader_.rewind(); }
     bool next(ImportRow &row) override
     {
@@ -140,9 +143,11 @@ public:
         return true;
     }
     qint64 nonEmptyLines() const { return nonEmpty_; }
+    QString readFailure() const override { return reader_.error() ? unreadableFileText(path_) : QString(); }
 
 private:
     TextLineReader &reader_;
+    const QString &path_;
     QString line_;
     qint64 nonEmpty_ = 0;
 };
@@ -422,7 +427,8 @@ ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSo
     const platform::StopScope stopScope;
     RowBatch batch(groupFolder, entries, prompter, progress, outcome);
     ImportRow row;
-    for (int i = 0; source.next(row); ++i) {
+    int i = 0;
+    for (; source.next(row); ++i) {
         // The session ending stops the run here, between two rows; the rows before it are kept.
         if (platform::stopRequested()) {
             outcome.rows = i;
@@ -458,8 +464,21 @@ ImportOutcome writeRows(const QString &groupFolder, GroupEntries &entries, RowSo
         if ((!matches.isEmpty() || batch.full()) && !batch.commit())
             return outcome;
     }
-    batch.commit();
+    if (!batch.commit())
+        return outcome;
+    // A read that failed ends the run at the rows read before it, all of them stored.
+    if (outcome.status == ImportOutcome::Status::Done && !source.readFailure().isEmpty()) {
+        outcome.rows = i;
+        outcome.status = ImportOutcome::Status::Unreadable;
+    }
     return outcome;
+}
+
+// The source could not be read to its end: its message with the counts of the rows stored
+// before that.
+QString readFailedText(const RowSource &source, const ImportOutcome &outcome)
+{
+    return source.readFailure() + kCrLf + importCountsText(outcome.succeeded(), outcome.failed);
 }
 
 ImportOutcome stopped(ImportOutcome::Status status)
@@ -481,7 +500,9 @@ ImportOutcome importFrom(const QString &groupFolder, GroupEntries &entries, RowS
         endRun(groupFolder, entries, progress);
         return stopped(ImportOutcome::Status::Unmappable);
     }
-    if (!source.rewind()) {
+    // A file that cannot be read again to the end is told before anything is written.
+    if (!source.readFailure().isEmpty() || !source.rewind()) {
+        prompter.message(Icon::Warning, kImportTitle, readFailedText(source, ImportOutcome()));
         endRun(groupFolder, entries, progress);
         return stopped(ImportOutcome::Status::Unreadable);
     }
@@ -494,6 +515,8 @@ ImportOutcome importFrom(const QString &groupFolder, GroupEntries &entries, RowS
                              (options.fillPostal ? kCrLf + postalFilledText(outcome.filledAddresses) : QString()));
     else if (outcome.status == ImportOutcome::Status::Stopped)
         prompter.message(Icon::Warning, kImportTitle, importInterruptedText(outcome.succeeded(), outcome.failed));
+    else if (outcome.status == ImportOutcome::Status::Unreadable)
+        prompter.message(Icon::Warning, kImportTitle, readFailedText(source, outcome));
     endRun(groupFolder, entries, progress);
     return outcome;
 }
@@ -508,8 +531,15 @@ QString countsText(const ImportOutcome &o)
 ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
                             platform::Prompter &prompter, ProgressSink &progress, const ImportOptions &options)
 {
+    return runFileImport(groupFolder, entries, path, nullptr, prompter, progress, options);
+}
+
+ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
+                            std::unique_ptr<QIODevice> device, platform::Prompter &prompter, ProgressSink &progress,
+                            const ImportOptions &options)
+{
     TextLineReader reader;
-    if (reader.open(path) != 0) {
+    if ((device ? reader.open(std::move(device)) : reader.open(path)) != 0) {
         prompter.message(Icon::Warning, kImportTitle, unreadableFileText(path));
         return stopped(ImportOutcome::Status::Unreadable);
     }
@@ -519,7 +549,7 @@ ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, c
     }
     if (!beginRun(groupFolder, entries, prompter, progress))
         return stopped(ImportOutcome::Status::Cancelled);
-    FileRows rows(reader);
+    FileRows rows(reader, path);
     return importFrom(
         groupFolder, entries, rows, options, prompter, progress,
         [&rows](const Checked &) {

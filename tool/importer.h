@@ -3,11 +3,13 @@
 #include "store/record.h"
 #include "tool/progress.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -124,8 +126,15 @@ struct ImportOptions
 // record file cannot keep), then they are written; no more than one row is held at a time.
 // A new entry never replaces a file: a name another program took meanwhile makes it the next
 // numbered name.
+// A file that cannot be read to its end stops the run where the reading failed, with the rows
+// before it stored: "ファイルを読み込めません", the path and the counts.
 ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
                             platform::Prompter &prompter, ProgressSink &progress, const ImportOptions &options = {});
+// The same reading the file's bytes from device (open for reading, able to seek back to its
+// start) in place of the file at path, which names it in the messages.
+ImportOutcome runFileImport(const QString &groupFolder, GroupEntries &entries, const QString &path,
+                            std::unique_ptr<QIODevice> device, platform::Prompter &prompter, ProgressSink &progress,
+                            const ImportOptions &options = {});
 ImportOutcome runClipboardImport(const QString &groupFolder, GroupEntries &entries, const QString &clipboardText,
                                  platform::Prompter &prompter, ProgressSink &progress,
                                  const ImportOptions &options = {});

@@ -65,12 +65,18 @@ int TextLineReader::open(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return EISDIR;
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return QFileInfo::exists(path) ? EACCES : ENOENT;
+    return open(std::move(file));
+}
+
+int TextLineReader::open(std::unique_ptr<QIODevice> device)
+{
+    device_ = std::move(device);
     char chunk[65536];
     for (;;) {
-        const qint64 got = file_.read(chunk, sizeof chunk);
+        const qint64 got = device_->read(chunk, sizeof chunk);
         if (got < 0)
             return EIO;
         if (got == 0)
@@ -85,13 +91,16 @@ bool TextLineReader::rewind()
     buffer_.clear();
     at_ = 0;
     eof_ = false;
-    if (!file_.seek(0))
+    error_ = 0;
+    if (!device_ || !device_->seek(0)) {
+        error_ = EIO;
         return false;
+    }
     if (shape_.hasBom()) {
         fill();
         at_ = qMin<qsizetype>(3, buffer_.size());
     }
-    return true;
+    return error_ == 0;
 }
 
 bool TextLineReader::fill()
@@ -104,10 +113,13 @@ bool TextLineReader::fill()
     }
     const qsizetype old = buffer_.size();
     buffer_.resize(old + 65536);
-    const qint64 got = file_.read(buffer_.data() + old, 65536);
+    const qint64 got = device_->read(buffer_.data() + old, 65536);
     buffer_.resize(old + qMax<qint64>(got, 0));
     if (got <= 0)
         eof_ = true;
+    // A failed read is not the end of the file: what follows it was never seen.
+    if (got < 0)
+        error_ = EIO;
     return got > 0;
 }
 
@@ -127,7 +139,8 @@ bool TextLineReader::next(QString &line)
             return true;
         }
         if (eof_) {
-            if (at_ >= buffer_.size())
+            // The part line before a failed read is not a line of the file.
+            if (at_ >= buffer_.size() || error_)
                 return false;
             const QByteArrayView bytes = QByteArrayView(buffer_).sliced(at_);
             line = shape_.encoding() == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : store::decodeCp932(bytes);

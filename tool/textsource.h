@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
 namespace tool {
 
 enum class TextEncoding { Cp932, Utf8 };
@@ -45,19 +47,26 @@ public:
     // Opens the file and reads it once through to learn its encoding and line ends. 0, or the
     // errno value (EISDIR for a folder).
     int open(const QString &path);
+    // The same over a device open for reading that can seek back to its start (the file, or
+    // what stands in its place).
+    int open(std::unique_ptr<QIODevice> device);
     const TextShape &shape() const { return shape_; }
     // Back to the first line.
     bool rewind();
-    // The next line, decoded, without its line end; false at the end of the file.
+    // The next line, decoded, without its line end; false at the end of the file, and false
+    // when a read fails (error() then tells it; the lines before it stand).
     bool next(QString &line);
+    // EIO once a read (or the rewind) failed since the last rewind, else 0.
+    int error() const { return error_; }
 
 private:
     bool fill();
-    QFile file_;
+    std::unique_ptr<QIODevice> device_;
     TextShape shape_;
     QByteArray buffer_;
     qsizetype at_ = 0;
     bool eof_ = false;
+    int error_ = 0;
 };
 
 } // namespace tool
