@@ -54,7 +54,9 @@ SettingsFileContent readSettingsFile(const QString &path)
     if (!QFileInfo(path).isFile())
         return c;
     c.exists = true;
-    const QStringList lines = store::readTextLines(path).value_or(QStringList());
+    const std::optional<QStringList> read = store::readTextLines(path);
+    c.unreadable = !read;
+    const QStringList lines = read.value_or(QStringList());
     const auto n = lines.size();
     auto has = [&](int line) { return line <= n; };
     auto at = [&](int line) -> const QString & { return lines.at(line - 1); };
@@ -191,6 +193,13 @@ QString closingSaveFailureText(const store::WriteResult &groupNames, const store
     if (lost)
         text += kCrLf + kCrLf + QStringLiteral("今回の変更は次回の起動時に反映されません。");
     return text;
+}
+
+QString unreadableSettingsText(const QString &path)
+{
+    return QStringLiteral("設定ファイル(tiv13.ini)を読み込めません。") + kCrLf + path + kCrLf +
+           QStringLiteral("読み取りが許可されていない可能性があります。") + kCrLf + kCrLf +
+           QStringLiteral("今回は初期の設定で起動します。このファイルは終了時にも書き換えません。");
 }
 
 void reportClosingSaveFailure(platform::Prompter &prompter, const QString &caption,

@@ -66,6 +66,9 @@ struct SettingsRecord
 struct SettingsFileContent
 {
     bool exists = false;
+    // The file is there but cannot be read (no read permission, an I/O error): nothing of it
+    // applies, and the exit must not write the defaults over it.
+    bool unreadable = false;
     std::optional<QString> baseFontSize, labelWidth, columns, verticalAdjust, labelHeight, rows,
         horizontalAdjust;                                          // lines 1-7, as numbers written back
     QString reservedLine9;                                         // empty when there was none
@@ -150,6 +153,9 @@ SettingsFileContent LoadSettings(const QString &path, SettingsControls &controls
 // Writes the file at exit (the same as writeSettingsFile). The close goes on whatever happens;
 // the caller reports a failure with reportClosingSaveFailure together with the group names file.
 store::WriteResult SaveSettings(const QString &path, const SettingsRecord &record);
+
+// The message at start-up for a settings file that is there but cannot be read.
+QString unreadableSettingsText(const QString &path);
 
 // Tells the user once, titled `caption`, when the group names file or the settings file could not
 // be written cleanly at exit. Nothing is shown when both were written.

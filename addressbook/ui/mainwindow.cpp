@@ -860,6 +860,10 @@ void MainWindow::loadSettings(bool startedWithArguments)
     print::ui::PanelSettingsControls controls(*settingsPanel_, std::move(outside));
     const print::SettingsFileContent read = print::LoadSettings(path, controls, startedWithArguments);
     reservedLine9_ = read.reservedLine9;
+    // The defaults stand in for a file that cannot be read, which the exit then leaves alone.
+    keepSettingsFile_ = read.unreadable;
+    if (read.unreadable)
+        book_.prompter().message(platform::Prompter::Icon::Warning, kCaption, print::unreadableSettingsText(path));
 }
 
 // ---- editor -------------------------------------------------------------------------------
@@ -983,7 +987,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const store::WriteResult groupNames = book_.shutDown();
     store::WriteResult settings;
     const QString path = settingsPath();
-    if (!path.isEmpty())
+    if (!path.isEmpty() && !keepSettingsFile_)
         settings = print::SaveSettings(path, settingsRecord());
     // One message for both files; the close goes on.
     print::reportClosingSaveFailure(book_.prompter(), kCaption, groupNames, settings);

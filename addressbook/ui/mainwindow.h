@@ -249,6 +249,8 @@ private:
     AfterFirstPaint *afterPaint_ = nullptr; // what the first paint does not need
     QList<QPointer<QWidget>> sidePanels_;
     QString reservedLine9_;
+    // The settings file could not be read at start-up: it is not written at exit.
+    bool keepSettingsFile_ = false;
     int loadedSortKind_ = 0;
     const SortSettingsSource *sortSettings_ = nullptr;
     std::array<int, 3> closeLefts_ = {-1, -1, -1}; // CommandOp 5, 4, 28 where they last stood
