@@ -93,8 +93,8 @@ TEST_F(PictureSaveTest, APictureTheFolderRefusesIsToldOnSaveAndStoredByALaterSav
         EXPECT_TRUE(keeper.isShown());
         EXPECT_EQ(keeper.image().pixelColor(5, 5), QColor(Qt::red));
         EXPECT_FALSE(QFileInfo::exists(pictureFile()));
-        EXPECT_TRUE(QDir(picture::PictureFolderPath(dir.root())).isEmpty(QDir::AllEntries | QDir::Hidden |
-                                                                           QDir::NoDotAndDotDot));
+        EXPECT_TRUE(QDir(picture::PictureFolderPath(dir.root()))
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     // The folder takes files again: the next 保存 stores the picture, silently.

@@ -97,8 +97,8 @@ protected:
     QString path() const { return dir.path(QStringLiteral("住所録.csv")); }
     ImportOutcome import(int failingPass, qint64 failAt, platform::Prompter &through)
     {
-        return runFileImport(folder, entries, path(),
-                             std::make_unique<FailingFile>(fiveRows(), failingPass, failAt), through, noProgress());
+        return runFileImport(folder, entries, path(), std::make_unique<FailingFile>(fiveRows(), failingPass, failAt),
+                             through, noProgress());
     }
     QStringList listed() const { return store::ListGroupFolder(folder); }
 
@@ -181,7 +181,8 @@ TEST_F(ReadFailureTest, AFailureWhileWritingStoresTheRowsBeforeItAndSaysSoWithTh
     EXPECT_EQ(got, expected);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(kNames[i]))[store::Name1], kNames[i]);
-    EXPECT_EQ(readAll(folder + QLatin1Char('/') + on(QStringLiteral("佐藤"))), before.value(on(QStringLiteral("佐藤"))));
+    EXPECT_EQ(readAll(folder + QLatin1Char('/') + on(QStringLiteral("佐藤"))),
+              before.value(on(QStringLiteral("佐藤"))));
     // The group's list in memory is the folder's.
     EXPECT_EQ(entries.count(), 4);
 }
