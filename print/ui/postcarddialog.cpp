@@ -365,8 +365,11 @@ void PostcardDialog::refresh()
 void PostcardDialog::saveSettings()
 {
     const store::WriteResult written = writePostcardSettings(PostcardSettingsPath(exchangeFolder_), settings_);
-    if (written.status == store::WriteResult::Status::Failed)
+    // Saved at each print and at the close: a folder that refuses it is told once.
+    const bool failed = written.status == store::WriteResult::Status::Failed;
+    if (failed && !saveFailureTold_)
         prompter_.warn(kTitle, written.error);
+    saveFailureTold_ = failed;
 }
 
 void PostcardDialog::printClicked()

@@ -85,6 +85,7 @@ private:
     PostcardSettings settings_;
     int current_ = 0;
     bool loading_ = false;
+    bool saveFailureTold_ = false; // the last save of atena.ini failed and was told
     CardLayout card_;
 
     PostcardPreview *preview_ = nullptr;

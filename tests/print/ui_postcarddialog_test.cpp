@@ -190,3 +190,45 @@ TEST(PostcardDialog, TheNotesSayWhatIsWrongWithAnEntry)
     child<QComboBox>(dialog, "ComboSenderGroup")->setCurrentIndex(0);
     EXPECT_TRUE(notes->text().endsWith(QStringLiteral("差出人のデータが選ばれていません")));
 }
+
+TEST(PostcardDialog, SettingsTheExchangeFolderRefusesAreToldOnceAndTheOldFileKept)
+{
+    Fixture f;
+    const QString file = PostcardSettingsPath(f.exchange);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    QVector<PostcardJob> jobs;
+    {
+        testsupport::UnwritableFolder locked(f.exchange);
+        if (!locked.active())
+            GTEST_SKIP() << "the exchange folder cannot be made to refuse a write here";
+        {
+            PostcardDialog dialog(f.paths.mid(0, 1), f.dir.root(), f.exchange, f.prompter);
+            dialog.setPrintHandler([&](const PostcardJob &job) {
+                jobs.push_back(job);
+                return true;
+            });
+            child<QDoubleSpinBox>(dialog, "SpinFormX")->setValue(2.5);
+            // The settings are saved before the job is handed on: the refusal is told, the job goes on.
+            child<QPushButton>(dialog, "CommandPrint")->click();
+            ASSERT_EQ(f.prompter.calls().size(), 1u);
+            EXPECT_EQ(f.prompter.last().icon, platform::Prompter::Icon::Warning);
+            EXPECT_EQ(f.prompter.last().title, QStringLiteral("各種はがき・封筒への宛名書き"));
+            EXPECT_EQ(f.prompter.last().text, QStringLiteral("ファイルに書き込めませんでした\r\n") + file +
+                                                  QStringLiteral("\r\n（書き込みが許可されていません）"));
+            ASSERT_EQ(jobs.size(), 1);
+            EXPECT_EQ(jobs[0].options.formOffsetMm, QPointF(2.5, 0));
+            // A second print and the close save again and fail the same way: not told again.
+            child<QPushButton>(dialog, "CommandPrint")->click();
+            dialog.reject();
+        }
+        EXPECT_EQ(f.prompter.calls().size(), 1u);
+        EXPECT_EQ(jobs.size(), 2);
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_EQ(QDir(f.exchange).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("atena.ini")});
+}
