@@ -36,10 +36,7 @@ protected:
         book.setExchangeFolder(dir.path(QStringLiteral("exchange")));
         QDir().mkpath(book.exchangeFolder());
     }
-    ~SettingsFileTest() override
-    {
-        QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ~SettingsFileTest() override { QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner); }
     QString settingsFile() const { return book.exchangeFolder() + QStringLiteral("/tiv13.ini"); }
     // The file's bytes, read with its permissions given back for a moment.
     QByteArray settingsBytes() const
@@ -97,5 +94,6 @@ TEST_F(SettingsFileTest, AnUnreadableSettingsFileIsToldOnceAndNotWrittenOverAtEx
     // The other save at exit went on.
     EXPECT_TRUE(QFile::exists(store::DataFolderPath(book.dataRoot()) + QStringLiteral("/tivex.ini")));
     // No temporary file of the writer is left beside it.
-    EXPECT_EQ(QDir(book.exchangeFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tiv13.ini")});
+    EXPECT_EQ(QDir(book.exchangeFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tiv13.ini")});
 }
