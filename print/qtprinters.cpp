@@ -13,12 +13,50 @@
 #include <QPrinterInfo>
 #include <QRawFont>
 
+#include <dlfcn.h>
+
 namespace print {
 
 namespace {
 // Thin enough for dotted rules to read as dots, thick enough to show on any printer.
 constexpr double kLineWidthMm = 0.15;
 constexpr int kPdfDpi = 1200;
+
+// Qt hands a finished job to CUPS at the painter's end and drops CUPS's answer: a queue that
+// rejects jobs, a stopped scheduler or a refused request would pass for a printed job. CUPS
+// keeps the status of the thread's last request, so the answer is asked for there, through
+// the library Qt's print support has loaded (nothing is asked when it is not loaded).
+class CupsAnswer
+{
+public:
+    CupsAnswer()
+    {
+        void *cups = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!cups)
+            return;
+        lastError_ = reinterpret_cast<int (*)()>(::dlsym(cups, "cupsLastError"));
+        setError_ = reinterpret_cast<void (*)(int, const char *, int)>(::dlsym(cups, "_cupsSetError"));
+        ::dlclose(cups); // still loaded by Qt's plug-in
+        if (lastError_)
+            before_ = lastError_();
+        if (setError_)
+            setError_(0, nullptr, 0); // the status of a request that went well
+    }
+    // Whether a request since the construction was refused (IPP status 0x0400 and above).
+    bool refused() const
+    {
+        if (!lastError_)
+            return false;
+        const int now = lastError_();
+        return now >= kFirstIppError && (setError_ || now != before_);
+    }
+
+private:
+    static constexpr int kFirstIppError = 0x0400;
+    int (*lastError_)() = nullptr;
+    void (*setError_)(int, const char *, int) = nullptr;
+    int before_ = 0;
+};
 } // namespace
 
 PaintedPrinter::PaintedPrinter(QPrinter *printer, bool paperOrigin)
@@ -224,9 +262,17 @@ bool PaintedPrinter::endDocument()
     }
     if (painting_) {
         painting_ = false;
+        const bool toQueue = printer_ && printer_->outputFormat() == QPrinter::NativeFormat;
+        std::optional<CupsAnswer> answer;
+        if (toQueue)
+            answer.emplace();
         if (!painter_->end() && !failed_) {
             failed_ = true;
             error_ = QStringLiteral("印刷を完了できませんでした。");
+        }
+        if (answer && answer->refused() && !failed_) {
+            failed_ = true;
+            error_ = QStringLiteral("プリンタ「%1」に印刷できませんでした。").arg(printer_->printerName());
         }
     }
     if (pdfFile_) {
