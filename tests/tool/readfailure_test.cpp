@@ -157,46 +157,45 @@ TEST(TextLineReaderFailure, AFailedReadIsKeptAndThePartLineBeforeItIsNoLine)
     }
 }
 
-TEST_F(ReadFailureTest, AFailureWhileWritingStoresTheRowsBeforeItAndSaysSoWithTheCounts)
+TEST_F(ReadFailureTest, TheImportStopsWhereTheReadingFailedWithTheRowsBeforeItStored)
 {
-    qint64 fourth = 0;
-    fiveRows(&fourth, 3);
-    prompter.answer(Answer::Yes);
-    // The second reading of the lines (the one that writes) fails within the fourth row.
-    const ImportOutcome outcome = import(2, fourth + 5, prompter);
-    EXPECT_EQ(outcome.status, ImportOutcome::Status::Unreadable);
-    EXPECT_FALSE(outcome.complete());
-    EXPECT_EQ(outcome.stored, 3);
-    ASSERT_EQ(prompter.calls().size(), 2u);
-    EXPECT_EQ(prompter.last().icon, Icon::Warning);
-    EXPECT_EQ(prompter.last().title, kImportTitle);
-    EXPECT_EQ(prompter.last().text,
-              QStringLiteral("ファイルを読み込めません\r\n") + path() + QStringLiteral("\r\n3件成功　0件失敗しました"));
-    QStringList expected{on(QStringLiteral("佐藤"))};
-    for (int i = 0; i < 3; ++i)
-        expected << on(kNames[i]);
-    QStringList got = listed();
-    got.sort();
-    expected.sort();
-    EXPECT_EQ(got, expected);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(store::ReadRecordFile(folder + QLatin1Char('/') + on(kNames[i]))[store::Name1], kNames[i]);
-    EXPECT_EQ(readAll(folder + QLatin1Char('/') + on(QStringLiteral("佐藤"))),
-              before.value(on(QStringLiteral("佐藤"))));
-    // The group's list in memory is the folder's.
-    EXPECT_EQ(entries.count(), 4);
-}
-
-TEST_F(ReadFailureTest, AFailureWhileCheckingWritesNothing)
-{
-    qint64 second = 0;
-    fiveRows(&second, 1);
-    prompter.answer(Answer::Yes);
-    const ImportOutcome outcome = import(1, second + 2, prompter);
-    EXPECT_EQ(outcome.status, ImportOutcome::Status::Unreadable);
-    EXPECT_EQ(prompter.last().text,
-              QStringLiteral("ファイルを読み込めません\r\n") + path() + QStringLiteral("\r\n0件成功　0件失敗しました"));
-    EXPECT_EQ(folderBytes(folder), before);
+    struct Case
+    {
+        const char *why;
+        int failingPass; // 1: while the rows are checked, 2: while they are written
+        int row;         // the row of kNames within which the reading fails
+        int stored;
+    } cases[] = {
+        {"while checking: nothing is written", 1, 1, 0},
+        {"while writing: the rows before it stay", 2, 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        QDir().mkpath(folder);
+        putRecord(root, 2, on(QStringLiteral("佐藤")), record(QStringLiteral("佐藤")));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        qint64 rowStart = 0;
+        fiveRows(&rowStart, c.row);
+        const ImportOutcome outcome = import(c.failingPass, rowStart + 5, prompter);
+        EXPECT_EQ(outcome.status, ImportOutcome::Status::Unreadable);
+        EXPECT_FALSE(outcome.complete());
+        EXPECT_EQ(outcome.stored, c.stored);
+        ASSERT_EQ(prompter.calls().size(), 2u);
+        EXPECT_EQ(prompter.last().icon, Icon::Warning);
+        EXPECT_EQ(prompter.last().title, kImportTitle);
+        EXPECT_EQ(prompter.last().text, QStringLiteral("ファイルを読み込めません\r\n") + path() +
+                                            QStringLiteral("\r\n") + QString::number(c.stored) +
+                                            QStringLiteral("件成功　0件失敗しました"));
+        // The rows before the failure are stored whole; the older entry is as it was.
+        QMap<QString, QByteArray> expected = before;
+        for (int i = 0; i < c.stored; ++i)
+            expected.insert(on(kNames[i]), crlfBytes(importedRecordLines(csvLineRow(csvRow(kNames[i])))));
+        EXPECT_EQ(folderBytes(folder), expected);
+        // The group's list in memory is the folder's.
+        EXPECT_EQ(entries.count(), 1 + c.stored);
+    }
 }
 
 TEST_F(ReadFailureTest, TheCommandLineWritesTheMessageToStandardErrorAndFails)
