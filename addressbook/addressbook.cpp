@@ -440,7 +440,7 @@ void AddressBook::ClearEditor()
     writeSuspended_ = true;
     for (int i = 0; i < store::RecordFieldCount; ++i)
         setFieldQuietly(i, QString());
-    if (picture_ && !keepShownPicture_)
+    if (picture_)
         picture_->clear();
     writeSuspended_ = false;
 }
@@ -532,9 +532,9 @@ void AddressBook::SaveEntry()
     Q_EMIT focusListRequested();
 
     BusyScope hourglass(*this);
-    const QScopedValueRollback keepPicture(keepShownPicture_, !pictureStored);
     if (resorts())
         Q_EMIT resortRequested();
+    const QScopedValueRollback keepPicture(keepShownPicture_, !pictureStored);
     selectEntryText(target);
 }
 
