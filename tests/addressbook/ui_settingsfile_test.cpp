@@ -8,6 +8,7 @@
 #include "print/settings.h"
 #include "store/cp932.h"
 #include "store/datafolder.h"
+#include "tests/support/filereadpermission.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 using namespace addressbook;
 using addressbook::ui::MainWindow;
@@ -41,11 +42,16 @@ protected:
     // The file's bytes, read with its permissions given back for a moment.
     QByteArray settingsBytes() const
     {
-        const QFile::Permissions was = QFile::permissions(settingsFile());
-        QFile::setPermissions(settingsFile(), was | QFile::ReadOwner);
+        // The mode bits themselves: Qt's permissions also hold what access() grants, which for
+        // root is everything.
+        const QByteArray path = QFile::encodeName(settingsFile());
+        struct stat st = {};
+        if (::stat(path.constData(), &st) != 0)
+            return QByteArray("<missing>");
+        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRUSR);
         QFile f(settingsFile());
-        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-        QFile::setPermissions(settingsFile(), was);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        ::chmod(path.constData(), st.st_mode & 07777);
         return bytes;
     }
     void startAndClose()
@@ -68,8 +74,8 @@ protected:
 
 TEST_F(SettingsFileTest, AnUnreadableSettingsFileIsToldOnceAndNotWrittenOverAtExit)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file without read permission; run as a normal user";
+    // Root too is held to the permissions here (the suite may run as root).
+    const testsupport::PermissionsBindingRoot heldToPermissions;
     // The user's own settings: field item names and an honorific list of their own.
     print::SettingsRecord mine;
     mine.itemNames[0] = QStringLiteral("会社名");
@@ -77,6 +83,8 @@ TEST_F(SettingsFileTest, AnUnreadableSettingsFileIsToldOnceAndNotWrittenOverAtEx
     mine.honorifics = {QStringLiteral("様"), QStringLiteral("先生"), QStringLiteral("御中")};
     ASSERT_TRUE(print::writeSettingsFile(settingsFile(), mine).ok());
     ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::WriteOwner));
+    if (QFile(settingsFile()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this process reads files without read permission (root with capabilities it cannot drop)";
     const QByteArray before = settingsBytes();
     ASSERT_TRUE(before.contains(store::encodeCp932(QStringLiteral("先生")).bytes));
 
