@@ -21,8 +21,7 @@ public:
             return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
         lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        changed_ = lowered[0].effective != saved_[0].effective &&
-                   ::syscall(SYS_capset, &header_, lowered) == 0;
+        changed_ = lowered[0].effective != saved_[0].effective && ::syscall(SYS_capset, &header_, lowered) == 0;
     }
     ~PermissionsBindingRoot()
     {
