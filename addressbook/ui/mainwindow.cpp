@@ -451,6 +451,8 @@ void MainWindow::buildPanels()
 
     settingsPanel_ = new print::ui::SettingsPanel(book_.prompter(), kCaption, this);
     settingsPanel_->hide();
+    // Opening before the window's first paint has passed, it gets what waits for it now.
+    afterPaint_->flushWhenShown(settingsPanel_);
     // The same dark band as the window's other panels.
     settingsPanel_->titleBand()->setStyleSheet(
         QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
@@ -623,13 +625,23 @@ void MainWindow::hideHoverHighlight()
 
 // ---- panels -------------------------------------------------------------------------------
 
+void MainWindow::arrangeSidePanelsLater()
+{
+    sidePanelArea_ = fileG_->geometry();
+    if (sidePanelsPending_)
+        return;
+    sidePanelsPending_ = true;
+    afterPaint_->run([this] { arrangeSidePanels(); });
+}
+
 void MainWindow::arrangeSidePanels()
 {
+    sidePanelsPending_ = false;
     // The side panels are small boxes of one size: as wide as the widest of them must be, and
     // at least the list's width less the margins; as tall as the tallest is at that width. A
     // panel without a layout keeps the size it was given.
     sidePanels_.removeAll(nullptr);
-    int width = fileG_->width() - 2 * twips(d::LabelLeft);
+    int width = sidePanelArea_.width() - 2 * twips(d::LabelLeft);
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
         width = std::max(width, panel->layout() ? panel->minimumSizeHint().width() : panel->width());
     int height = 0;
@@ -644,9 +656,9 @@ void MainWindow::arrangeSidePanels()
     }
     if (height <= 0)
         height = twips(2400);
-    // Centred over the list as it stands now; a box wider or taller than the list still starts
-    // inside the window.
-    const QRect list = fileG_->geometry();
+    // Centred over the list as it stood when asked; a box wider or taller than the list still
+    // starts inside the window.
+    const QRect list = sidePanelArea_;
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_)) {
         panel->resize(width, height);
         panel->move(std::max(0, list.x() + (list.width() - width) / 2),
@@ -663,7 +675,8 @@ void MainWindow::addSidePanel(QWidget *panel)
     sidePanels_.removeAll(nullptr);
     if (!sidePanels_.contains(panel))
         sidePanels_ << panel;
-    arrangeSidePanels();
+    afterPaint_->flushWhenShown(panel);
+    arrangeSidePanelsLater();
     // A move anywhere over a panel but on its buttons hides the tint.
     hover_->addQuietPanel(panel);
     for (QWidget *child : panel->findChildren<QWidget *>()) {
@@ -925,8 +938,11 @@ bool MainWindow::startUp(const QStringList &arguments)
     qApp->installEventFilter(this);
     // Drop-down lists of the group and history boxes open 385 pixels tall (at 15 twips a
     // pixel), under their boxes and as wide as they are.
-    for (QComboBox *box : {comboG_, comboRireki_})
-        setDropDownHeight(box, twips(385 * 15));
+    // Their list windows are made for it, which nothing needs before the window has painted.
+    afterPaint_->run([this] {
+        for (QComboBox *box : {comboG_, comboRireki_})
+            setDropDownHeight(box, twips(385 * 15));
+    });
     // The label font list: the panel fills it and selects LabelName2's font.
     settingsPanel_->setFontNames(print::ui::SettingsPanel::japaneseFontNames());
     if (settingsPanel_->hasFont(labelName2_->font().family()))
@@ -940,7 +956,7 @@ bool MainWindow::startUp(const QStringList &arguments)
     paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
     paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
     // Side panels sit over the record list as it stands before the first layout.
-    arrangeSidePanels();
+    arrangeSidePanelsLater();
     for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
         if (QLabel *label = dataLabel(n))
             label->setToolTip(kFieldItemTooltip);
@@ -1101,12 +1117,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Show:
-        // The settings panel opening before the window's first paint has passed gets what waits
-        // for it now.
-        if (watched == settingsPanel_)
-            afterPaint_->flush();
-        break;
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this)
