@@ -226,10 +226,8 @@ void MainWindow::buildControls()
     makeLabel(this, QStringLiteral("Label1_12"), QStringLiteral("Index"), 8640, 1680);
     makeLabel(this, QStringLiteral("Label1_5"), QStringLiteral("氏　名 2"), 3720, 2640);
     auto *name1 = new FieldEdit(store::Name1, this);
-    name1->setFont(large);
     place(name1, 3720, 1920, 3855, 495);
     auto *index = new FieldEdit(store::IndexMark, this);
-    index->setFont(large);
     index->setMaxLength(1);
     index->setAlignment(Qt::AlignCenter);
     {
@@ -240,8 +238,16 @@ void MainWindow::buildControls()
     }
     place(index, 8640, 1920, 495, 495);
     auto *name2 = new FieldEdit(store::Name2, this);
-    name2->setFont(name2Font);
     place(name2, 4680, 2640, 2175, 270);
+    // Looking for the fonts of the empty name fields waits until the window has painted, or until
+    // one of the fields is to show a text (showField).
+    headFontsPending_ = true;
+    afterPaint_->run([this, name1, index, name2, large, name2Font] {
+        headFontsPending_ = false;
+        name1->setFont(large);
+        index->setFont(large);
+        name2->setFont(name2Font);
+    });
     fields_[store::Name1] = name1;
     fields_[store::IndexMark] = index;
     fields_[store::Name2] = name2;
@@ -880,6 +886,9 @@ void MainWindow::loadSettings(bool startedWithArguments)
 void MainWindow::showField(int field)
 {
     const QString text = book_.field(field);
+    if (headFontsPending_ && !text.isEmpty() &&
+        (field == store::Name1 || field == store::IndexMark || field == store::Name2))
+        afterPaint_->flush();
     const QScopedValueRollback sync(syncing_, true);
     if (auto *edit = qobject_cast<FieldEdit *>(fields_[size_t(field)])) {
         if (edit->text() != text)

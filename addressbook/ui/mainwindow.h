@@ -252,6 +252,7 @@ private:
     QList<QPointer<QWidget>> sidePanels_;
     QRect sidePanelArea_; // FileG where the side panels are centred
     bool sidePanelsPending_ = false;
+    bool headFontsPending_ = false; // the fonts of Name1, IndexMark and Name2
     QString reservedLine9_;
     int loadedSortKind_ = 0;
     const SortSettingsSource *sortSettings_ = nullptr;
