@@ -76,8 +76,8 @@ TEST(ListingPrefetch, TheNamesHandedOverAreThoseTheFolderHoldsWhenAsked)
                            h.file(0, entry(true, QStringLiteral("山田1"))));
          },
          0},
-        {"an entry is deleted", -1, [](const Home &h) { QFile::remove(h.file(0, entry(true, QStringLiteral("山田3")))); },
-         0},
+        {"an entry is deleted", -1,
+         [](const Home &h) { QFile::remove(h.file(0, entry(true, QStringLiteral("山田3")))); }, 0},
         {"tivex.ini names group 2", 2, [](const Home &) {}, 2},
         {"group 2 changes", 2, [](const Home &h) { h.add(2, entry(true, QStringLiteral("青木"))); }, 2},
         {"another group is asked for", 2, [](const Home &) {}, 0},
