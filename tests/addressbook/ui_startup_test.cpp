@@ -38,17 +38,7 @@ TEST_F(StartUpTest, ASidePanelOpenedBeforeTheFirstPaintHasTheCommonSize)
     QWidget *sort = child(QStringLiteral("PictureGSubMenu_4"));
     ASSERT_NE(sort, nullptr);
     EXPECT_TRUE(sort->isVisible());
-    const QRect list(window->fileList()->x(), window->twips(1920), window->fileList()->width(), window->twips(4710));
-    for (int n = 1; n <= 6; ++n) {
-        SCOPED_TRACE(n);
-        QWidget *panel = child(QStringLiteral("PictureGSubMenu_") + QString::number(n));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->size(), sort->size());
-        EXPECT_LE(std::abs(panel->geometry().center().x() - list.center().x()), 1);
-        EXPECT_LE(std::abs(panel->geometry().center().y() - list.center().y()), 1);
-        EXPECT_LE(panel->minimumSizeHint().width(), panel->width());
-        EXPECT_LE(panel->minimumSizeHint().height(), panel->height());
-    }
+    expectSidePanelsArranged(sort);
 }
 
 } // namespace
