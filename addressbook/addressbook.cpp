@@ -134,7 +134,7 @@ bool AddressBook::resorts() const
 void AddressBook::RefreshCounts()
 {
     const QString keep = selectedEntry();
-    fileG_ = store::ListGroupFolder(groupFolder_);
+    fileG_ = lister_ ? lister_(groupFolder_) : store::ListGroupFolder(groupFolder_);
     int checked = 0;
     for (const QString &name : std::as_const(fileG_))
         if (name.startsWith(store::kChecked))

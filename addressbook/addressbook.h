@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 class Prompter;
 class Desktop;
@@ -186,6 +188,10 @@ public:
     void setRecordPicture(picture::RecordPicture *picture) { picture_ = picture; }
     picture::RecordPicture *recordPicture() const { return picture_; }
 
+    // How RefreshCounts reads the group's entry names (store::ListGroupFolder while unset); tivr
+    // hands in the names it read ahead at start-up.
+    void setFolderLister(std::function<QStringList(const QString &folder)> lister) { lister_ = std::move(lister); }
+
 Q_SIGNALS:
     void groupsChanged();
     void groupSelected(int n);
@@ -245,6 +251,7 @@ private:
     store::GroupList groups_;
     QString groupFolder_;
     QStringList fileG_;
+    std::function<QStringList(const QString &folder)> lister_;
     QString labelInfo_;
     ListState listState_;
     int selected_ = -1;

@@ -1,6 +1,7 @@
 // tivr, the address book.
 #include "addressbook/addressbook.h"
 #include "addressbook/listactions.h"
+#include "addressbook/listingprefetch.h"
 #include "addressbook/printcommand.h"
 #include "addressbook/singlecopy.h"
 #include "addressbook/ui/listwiring.h"
@@ -36,12 +37,18 @@ int main(int argc, char **argv)
     if (!single)
         return 0;
 
+    // The entry names of the group start-up opens are read while the window is built.
+    const QString dataRoot = store::ResolveDataRoot(platform::driveRoot());
+    addressbook::ListingPrefetch listing;
+    listing.start(dataRoot);
+
     platform::RealPrompter prompter;
     platform::RealDesktop desktop;
     addressbook::AddressBook book(prompter, desktop);
     book.setExchangeFolder(store::ResolveExchangeFolder(platform::applicationDataFolder(), platform::programFolder(),
                                                         platform::driveRoot()));
-    book.setDataRoot(store::ResolveDataRoot(platform::driveRoot()));
+    book.setDataRoot(dataRoot);
+    book.setFolderLister([&listing](const QString &folder) { return listing.list(folder); });
 
     addressbook::ListActions listActions(book);
     addressbook::ui::MainWindow window(book);

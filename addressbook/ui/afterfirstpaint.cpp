@@ -31,13 +31,24 @@ void AfterFirstPaint::flush()
     }
 }
 
+void AfterFirstPaint::flushWhenShown(QWidget *widget)
+{
+    if (widget && widget != &window_)
+        widget->installEventFilter(this);
+}
+
 bool AfterFirstPaint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &window_ && event->type() == QEvent::Paint && !painted_) {
-        painted_ = true;
-        window_.removeEventFilter(this);
-        // After the painted frame has gone to the window system.
-        QTimer::singleShot(0, this, [this] { flush(); });
+    if (watched == &window_) {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // After the painted frame has gone to the window system.
+            QTimer::singleShot(0, this, [this] { flush(); });
+        } else if (event->type() == QEvent::WindowActivate) {
+            flush();
+        }
+    } else if (event->type() == QEvent::Show) {
+        flush();
     }
     return false;
 }

@@ -226,10 +226,8 @@ void MainWindow::buildControls()
     makeLabel(this, QStringLiteral("Label1_12"), QStringLiteral("Index"), 8640, 1680);
     makeLabel(this, QStringLiteral("Label1_5"), QStringLiteral("氏　名 2"), 3720, 2640);
     auto *name1 = new FieldEdit(store::Name1, this);
-    name1->setFont(large);
     place(name1, 3720, 1920, 3855, 495);
     auto *index = new FieldEdit(store::IndexMark, this);
-    index->setFont(large);
     index->setMaxLength(1);
     index->setAlignment(Qt::AlignCenter);
     {
@@ -240,8 +238,16 @@ void MainWindow::buildControls()
     }
     place(index, 8640, 1920, 495, 495);
     auto *name2 = new FieldEdit(store::Name2, this);
-    name2->setFont(name2Font);
     place(name2, 4680, 2640, 2175, 270);
+    // Looking for the fonts of the empty name fields waits until the window has painted, or until
+    // one of the fields is to show a text (showField).
+    headFontsPending_ = true;
+    afterPaint_->run([this, name1, index, name2, large, name2Font] {
+        headFontsPending_ = false;
+        name1->setFont(large);
+        index->setFont(large);
+        name2->setFont(name2Font);
+    });
     fields_[store::Name1] = name1;
     fields_[store::IndexMark] = index;
     fields_[store::Name2] = name2;
@@ -451,6 +457,8 @@ void MainWindow::buildPanels()
 
     settingsPanel_ = new print::ui::SettingsPanel(book_.prompter(), kCaption, this);
     settingsPanel_->hide();
+    // Opening before the window's first paint has passed, it gets what waits for it now.
+    afterPaint_->flushWhenShown(settingsPanel_);
     // The same dark band as the window's other panels.
     settingsPanel_->titleBand()->setStyleSheet(
         QStringLiteral("background-color:#404040; color:white; font-size:15.75pt; font-weight:bold;"));
@@ -623,13 +631,23 @@ void MainWindow::hideHoverHighlight()
 
 // ---- panels -------------------------------------------------------------------------------
 
+void MainWindow::arrangeSidePanelsLater()
+{
+    sidePanelArea_ = fileG_->geometry();
+    if (sidePanelsPending_)
+        return;
+    sidePanelsPending_ = true;
+    afterPaint_->run([this] { arrangeSidePanels(); });
+}
+
 void MainWindow::arrangeSidePanels()
 {
+    sidePanelsPending_ = false;
     // The side panels are small boxes of one size: as wide as the widest of them must be, and
     // at least the list's width less the margins; as tall as the tallest is at that width. A
     // panel without a layout keeps the size it was given.
     sidePanels_.removeAll(nullptr);
-    int width = fileG_->width() - 2 * twips(d::LabelLeft);
+    int width = sidePanelArea_.width() - 2 * twips(d::LabelLeft);
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_))
         width = std::max(width, panel->layout() ? panel->minimumSizeHint().width() : panel->width());
     int height = 0;
@@ -644,9 +662,9 @@ void MainWindow::arrangeSidePanels()
     }
     if (height <= 0)
         height = twips(2400);
-    // Centred over the list as it stands now; a box wider or taller than the list still starts
-    // inside the window.
-    const QRect list = fileG_->geometry();
+    // Centred over the list as it stood when asked; a box wider or taller than the list still
+    // starts inside the window.
+    const QRect list = sidePanelArea_;
     for (const QPointer<QWidget> &panel : std::as_const(sidePanels_)) {
         panel->resize(width, height);
         panel->move(std::max(0, list.x() + (list.width() - width) / 2),
@@ -663,7 +681,8 @@ void MainWindow::addSidePanel(QWidget *panel)
     sidePanels_.removeAll(nullptr);
     if (!sidePanels_.contains(panel))
         sidePanels_ << panel;
-    arrangeSidePanels();
+    afterPaint_->flushWhenShown(panel);
+    arrangeSidePanelsLater();
     // A move anywhere over a panel but on its buttons hides the tint.
     hover_->addQuietPanel(panel);
     for (QWidget *child : panel->findChildren<QWidget *>()) {
@@ -871,6 +890,9 @@ void MainWindow::loadSettings(bool startedWithArguments)
 void MainWindow::showField(int field)
 {
     const QString text = book_.field(field);
+    if (headFontsPending_ && !text.isEmpty() &&
+        (field == store::Name1 || field == store::IndexMark || field == store::Name2))
+        afterPaint_->flush();
     const QScopedValueRollback sync(syncing_, true);
     if (auto *edit = qobject_cast<FieldEdit *>(fields_[size_t(field)])) {
         if (edit->text() != text)
@@ -929,8 +951,11 @@ bool MainWindow::startUp(const QStringList &arguments)
     qApp->installEventFilter(this);
     // Drop-down lists of the group and history boxes open 385 pixels tall (at 15 twips a
     // pixel), under their boxes and as wide as they are.
-    for (QComboBox *box : {comboG_, comboRireki_})
-        setDropDownHeight(box, twips(385 * 15));
+    // Their list windows are made for it, which nothing needs before the window has painted.
+    afterPaint_->run([this] {
+        for (QComboBox *box : {comboG_, comboRireki_})
+            setDropDownHeight(box, twips(385 * 15));
+    });
     // The label font list: the panel fills it and selects LabelName2's font.
     settingsPanel_->setFontNames(print::ui::SettingsPanel::japaneseFontNames());
     if (settingsPanel_->hasFont(labelName2_->font().family()))
@@ -944,7 +969,7 @@ bool MainWindow::startUp(const QStringList &arguments)
     paintBackground(pictureN_->frame(), pictureN_->palette().color(QPalette::Window));
     paintBackground(settingsPanel_->frame(), settingsPanel_->palette().color(QPalette::Window));
     // Side panels sit over the record list as it stands before the first layout.
-    arrangeSidePanels();
+    arrangeSidePanelsLater();
     for (int n = kFirstFieldItemLabel; n <= kLastFieldItemLabel; ++n)
         if (QLabel *label = dataLabel(n))
             label->setToolTip(kFieldItemTooltip);
@@ -1105,12 +1130,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Show:
-        // The settings panel opening before the window's first paint has passed gets what waits
-        // for it now.
-        if (watched == settingsPanel_)
-            afterPaint_->flush();
-        break;
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this)

@@ -203,7 +203,9 @@ private:
     void wheelNotch(int delta);
     void loadSettings(bool startedWithArguments);
     void placePanels();
-    // Gives the side panels one size and centres them over FileG.
+    // Gives the side panels one size and centres them over FileG as it stands now; the work
+    // (measuring every panel) waits until after the first paint or until a panel shows.
+    void arrangeSidePanelsLater();
     void arrangeSidePanels();
     QLabel *dataLabel(int labelIndex) const;
     // Label1(labelIndex) above: the data item labels 13 to 22, and Memo2's label.
@@ -248,6 +250,9 @@ private:
     HoverHighlight *hover_ = nullptr;
     AfterFirstPaint *afterPaint_ = nullptr; // what the first paint does not need
     QList<QPointer<QWidget>> sidePanels_;
+    QRect sidePanelArea_; // FileG where the side panels are centred
+    bool sidePanelsPending_ = false;
+    bool headFontsPending_ = false; // the fonts of Name1, IndexMark and Name2
     QString reservedLine9_;
     // The settings file could not be read at start-up: it is not written at exit.
     bool keepSettingsFile_ = false;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include <memory>
@@ -135,6 +136,25 @@ protected:
         QAction *a = menu->findChild<QAction *>(item);
         ASSERT_NE(a, nullptr) << item.toStdString();
         a->trigger();
+    }
+    // The side panels PictureGSubMenu_1 to _6 are boxes of one size (that of `common`), centred
+    // over the record list as it stood at start-up, before the first layout stretched it, each
+    // holding its own controls.
+    void expectSidePanelsArranged(const QWidget *common) const
+    {
+        const QRect list(window->fileList()->x(), window->twips(1920), window->fileList()->width(),
+                         window->twips(4710));
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            QWidget *panel = child(QStringLiteral("PictureGSubMenu_") + QString::number(n));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->size(), common->size());
+            EXPECT_LE(std::abs(panel->geometry().center().x() - list.center().x()), 1);
+            EXPECT_LE(std::abs(panel->geometry().center().y() - list.center().y()), 1);
+            EXPECT_GE(panel->x(), 0);
+            EXPECT_LE(panel->minimumSizeHint().width(), panel->width());
+            EXPECT_LE(panel->minimumSizeHint().height(), panel->height());
+        }
     }
     bool panelShown(int n) const
     {

@@ -458,22 +458,9 @@ TEST_F(EditorTieTest, TheGroupAndHistoryListsDropDown385PixelsTall)
 TEST_F(EditorTieTest, TheSidePanelsAreOneSizeCentredOverTheList)
 {
     open();
-    // Centred at start-up over the list as it stood then, before the first layout stretched it.
-    const QRect list(window->fileList()->x(), window->twips(1920), window->fileList()->width(), window->twips(4710));
     QWidget *first = child(QStringLiteral("PictureGSubMenu_1"));
     ASSERT_NE(first, nullptr);
-    for (int n = 1; n <= 6; ++n) {
-        SCOPED_TRACE(n);
-        QWidget *panel = child(QStringLiteral("PictureGSubMenu_") + QString::number(n));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->size(), first->size());
-        EXPECT_LE(std::abs(panel->geometry().center().x() - list.center().x()), 1);
-        EXPECT_LE(std::abs(panel->geometry().center().y() - list.center().y()), 1);
-        EXPECT_GE(panel->x(), 0);
-        // Each panel's own controls fit in the common box.
-        EXPECT_LE(panel->minimumSizeHint().width(), panel->width());
-        EXPECT_LE(panel->minimumSizeHint().height(), panel->height());
-    }
+    expectSidePanelsArranged(first);
 }
 
 TEST_F(EditorTieTest, AMoveOverASidePanelsBodyHidesTheTint)
