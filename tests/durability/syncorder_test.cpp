@@ -6,11 +6,13 @@
 #include "listops/honorifics.h"
 #include "picture/picturename.h"
 #include "platform/testing/scriptedprompter.h"
+#include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/record.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
 #include "tests/support/tempdir.h"
+#include "tool/exporter.h"
 #include "tool/groupentries.h"
 #include "tool/importer.h"
 
@@ -287,4 +289,49 @@ TEST_F(SyncOrder, BulkRunsFlushOncePerBatchAndRemoveTheOtherMarkOnlyAfter)
                 "fsync dir",
                 "fsync dir"};
     EXPECT_EQ(got, expected) << "delete";
+}
+
+TEST_F(SyncOrder, AnExportRewritesOlderFilesInOneBatchBeforeItWritesTheCsv)
+{
+    // Three files of the older layout (twelve lines and more, no header) and one of the current.
+    const char *older[] = {"青木", "井上", "上田"};
+    for (const char *name : older) {
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines << QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(i);
+        lines << QStringLiteral("古いメモ") << QString();
+        dir.writeLines(QString::fromStdString("Tiv_Data/Gro2/" + on(name)), lines);
+    }
+    storeEntry(2, on("江藤"), QStringLiteral("東京都"));
+    const QString folder = store::GroupFolderPath(root, 2);
+    tool::ProgressSink progress;
+    const Calls got = watch([&] {
+        const tool::ExportOutcome outcome =
+            tool::exportGroupToCsv(folder, tool::ExportMode::All, dir.path(QStringLiteral("out.csv")), progress);
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.exported, 4);
+    });
+    // The names in the order the export meets the files.
+    Calls expected = {"syncfs"};
+    for (const QString &entry : store::ListGroupFolder(folder)) {
+        if (entry.endsWith(QStringLiteral("江藤")))
+            continue;
+        expected.push_back("link .tmp");
+        expected.push_back("rename .tmp " + entry.toStdString());
+    }
+    expected.insert(expected.end(), {"fsync dir", "fdatasync file", "link out.csv", "fsync dir"});
+    EXPECT_EQ(got, expected);
+    for (const char *name : older)
+        EXPECT_EQ(
+            store::splitLines(store::decodeCp932(dir.readBytes(QString::fromStdString("Tiv_Data/Gro2/" + on(name)))))
+                .value(12),
+            store::kRecordHeader)
+            << name;
+
+    // Converted once: a second export writes nothing but the CSV.
+    const Calls again = watch([&] {
+        EXPECT_TRUE(
+            tool::exportGroupToCsv(folder, tool::ExportMode::All, dir.path(QStringLiteral("out.csv")), progress).ok());
+    });
+    EXPECT_EQ(again, (Calls{"fdatasync file", "link .tmp", "rename .tmp out.csv", "fsync dir"}));
 }
