@@ -33,9 +33,14 @@ QStringList splitLines(QStringView text)
 
 namespace {
 
-// Reads fd to its end into out and closes it. For a regular file a read that does not fill the
-// room left is the end, so a small file takes one call; anything else goes on until read()
-// returns 0.
+// What a file that is not a regular one (a device, a FIFO) may give before its read is given up
+// (EFBIG): no record or settings file comes near it, and a device may never end.
+constexpr qsizetype kNonRegularLimit = 4 << 20;
+
+// Reads fd to its end into out (appending) and closes it. For a regular file a read that does
+// not fill the room left is the end, so a small file takes one call; anything else goes on until
+// read() returns 0 or, open without blocking, has nothing more now (EAGAIN), up to
+// kNonRegularLimit. False with errno set when a read fails.
 bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
 {
     for (;;) {
@@ -49,15 +54,58 @@ bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
             out.resize(at);
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN && !regular)
+                break;
+            const int err = errno;
             ::close(fd);
+            errno = err;
             return false;
         }
         out.resize(at + got);
         if (got == 0 || (regular && got < room))
             break;
+        if (!regular && out.size() > kNonRegularLimit) {
+            out.clear();
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
     }
     ::close(fd);
     return true;
+}
+
+// Reads the file open on fd into out and closes it, without asking first what the file is: the
+// first read goes into the room out has, and only a file that fills it is looked at (a regular
+// file is then read whole at its size, anything else up to kNonRegularLimit). The descriptor is
+// open without blocking, so a FIFO gives what it holds now (EAGAIN: nothing more) and never
+// waits for a writer.
+bool readOpenFile(int fd, QVarLengthArray<char, 8192> &out)
+{
+    out.resize(out.capacity());
+    ssize_t got;
+    do
+        got = ::read(fd, out.data(), size_t(out.size()));
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == EAGAIN)
+        got = 0;
+    if (got < 0) {
+        const int err = errno;
+        out.clear();
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    if (got < out.size()) {
+        out.resize(got);
+        ::close(fd);
+        return true;
+    }
+    struct stat st = {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && st.st_size >= got)
+        out.reserve(qsizetype(st.st_size) + 1);
+    return readToEnd(fd, out, regular);
 }
 
 } // namespace
@@ -71,14 +119,10 @@ bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
     QVarLengthArray<char, 1024> native(toNative.requiredSpace(path.size()) + 1);
     char *end = toNative.appendToBuffer(native.data(), path);
     *end = '\0';
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st = {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_size > 0)
-        out.reserve(qsizetype(st.st_size) + 1);
-    return readToEnd(fd, out, regular);
+    return readOpenFile(fd, out);
 }
 
 bool readFileAtInto(int folderFd, const char *nativeName, QVarLengthArray<char, 8192> &out)

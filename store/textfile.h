@@ -22,8 +22,10 @@ QStringList splitLines(QStringView text);
 
 // The file's bytes, or nullopt when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString &path);
-// The same into a caller's buffer (small files need no heap allocation). False when the file
-// cannot be opened or read.
+// The same into a caller's buffer (small files need no heap allocation). False, with errno
+// telling why, when the file cannot be opened or read. A small file takes one read and nothing
+// else; a FIFO gives what it holds at once (it never waits for a writer), and a device or FIFO
+// that gives more than 4 MiB is not read (EFBIG).
 bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out);
 // The same for a file named relative to an open folder (openat; AT_FDCWD for the current
 // folder), its name in the file system's encoding: a run over many files of one folder spares
