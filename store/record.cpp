@@ -197,9 +197,9 @@ AddressRecord ReadRecordFile(const QString &path)
         mayEscape);
 }
 
-WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)
+WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy, Flush flush)
 {
-    return writeTextLines(path, recordLines(record), lossy);
+    return writeTextLines(path, recordLines(record), lossy, flush);
 }
 
 WriteResult WriteNewRecordFile(const QString &path, const QString &name1, const AddressRecord &record, Lossy lossy,

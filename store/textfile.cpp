@@ -228,11 +228,21 @@ bool exists(const QString &path)
 
 } // namespace
 
-int replaceFileSafely(const QString &path, QByteArrayView bytes)
+namespace {
+
+int replaceFile(const QString &path, QByteArrayView bytes, Flush flush)
 {
     // A new name is written through an unnamed file linked to it; an existing file is replaced
     // by a hidden file renamed over it.
-    return writeOneFile(path, bytes, exists(path) ? BatchWriter::Put::ReplaceExisting : BatchWriter::Put::Replace);
+    return writeOneFile(path, bytes, exists(path) ? BatchWriter::Put::ReplaceExisting : BatchWriter::Put::Replace, {},
+                        -1, nullptr, flush == Flush::Now);
+}
+
+} // namespace
+
+int replaceFileSafely(const QString &path, QByteArrayView bytes)
+{
+    return replaceFile(path, bytes, Flush::Now);
 }
 
 int createFileSafely(const QString &path, QByteArrayView bytes)
@@ -308,14 +318,14 @@ int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
     return writeOneFile(path, bytes, BatchWriter::Put::ReplaceExisting);
 }
 
-WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes, Flush flush)
 {
-    if (const int err = replaceFileSafely(path, bytes))
+    if (const int err = replaceFile(path, bytes, flush))
         return failed(path, err);
     return WriteResult();
 }
 
-WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)
+WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy, Flush flush)
 {
     const Cp932Encoded enc = encodeCp932(text);
     if (!enc.ok() && lossy == Lossy::Refuse) {
@@ -324,7 +334,7 @@ WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)
         r.unmappable = enc.unmappable;
         return r;
     }
-    return writeFileSafely(path, enc.bytes);
+    return writeFileSafely(path, enc.bytes, flush);
 }
 
 QString joinedLines(const QStringList &lines)
@@ -341,9 +351,9 @@ QString joinedLines(const QStringList &lines)
     return text;
 }
 
-WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy)
+WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy, Flush flush)
 {
-    return writeTextFile(path, joinedLines(lines), lossy);
+    return writeTextFile(path, joinedLines(lines), lossy, flush);
 }
 
 } // namespace store
