@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 #include "platform/version.h"
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/recordnames.h"
@@ -17,7 +18,9 @@
 #include <QMetaMethod>
 #include <QScopedValueRollback>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace addressbook {
 
@@ -78,7 +81,12 @@ AddressBook::AddressBook(platform::Prompter &prompter, platform::Desktop &deskto
 {
 }
 
-AddressBook::~AddressBook() = default;
+AddressBook::~AddressBook()
+{
+    // No message any more: the window has gone.
+    if (!unflushedPath_.isEmpty())
+        store::flushWrittenFile(unflushedPath_);
+}
 
 bool AddressBook::startUp()
 {
@@ -96,6 +104,7 @@ bool AddressBook::startUp()
 
 store::WriteResult AddressBook::shutDown()
 {
+    flushAutoSaved();
     store::WriteResult result = store::SaveGroupNames(dataRoot_, groups_);
     Q_EMIT shutDownFinished();
     return result;
@@ -109,6 +118,7 @@ void AddressBook::setGroupNames(const QStringList &names)
 
 void AddressBook::SelectGroup(int n)
 {
+    flushAutoSaved();
     Q_EMIT sidePanelsHideRequested();
     groups_.selected = n;
     groupFolder_ = store::GroupFolderPath(dataRoot_, n);
@@ -331,6 +341,8 @@ int AddressBook::currentRecordGroup() const
 
 void AddressBook::setCurrentRecordPath(const QString &path)
 {
+    if (path != unflushedPath_)
+        flushAutoSaved();
     currentRecordPath_ = path;
     stampTiedFile();
 }
@@ -342,6 +354,7 @@ void AddressBook::stampTiedFile()
 
 void AddressBook::untie()
 {
+    flushAutoSaved();
     currentRecordPath_.clear();
     tiedStamp_.clear();
     writeSuspended_ = true;
@@ -353,6 +366,8 @@ void AddressBook::recordFileRenamed(const QString &oldPath, const QString &newPa
     // A rename keeps the file itself, so what was remembered of it still holds.
     if (!currentRecordPath_.isEmpty() && currentRecordPath_ == oldPath)
         currentRecordPath_ = newPath;
+    if (!unflushedPath_.isEmpty() && unflushedPath_ == oldPath)
+        unflushedPath_ = newPath;
 }
 
 void AddressBook::recordFileReplaced(const QString &path)
@@ -409,10 +424,26 @@ bool AddressBook::settleUnmappable(const QString &unmappable)
     return true;
 }
 
+void AddressBook::flushAutoSaved()
+{
+    if (unflushedPath_.isEmpty())
+        return;
+    const QString path = std::exchange(unflushedPath_, QString());
+    // A file gone meanwhile (deleted, or renamed by another program) has nothing left to flush.
+    const int err = store::flushWrittenFile(path);
+    if (err && err != ENOENT)
+        prompter_.message(Icon::Warning, caption_, store::writeErrorText(path, err));
+}
+
 bool AddressBook::writeRecord(const QString &path, bool fromSave, const QString &newName1)
 {
+    // The automatic writes at every keystroke do not wait for the disk (the file still takes
+    // its name only whole); the entry is flushed when it is left. A save waits.
+    const store::Flush flush = fromSave ? store::Flush::Now : store::Flush::Later;
+    if (!unflushedPath_.isEmpty() && unflushedPath_ != path)
+        flushAutoSaved();
     auto write = [&](store::Lossy lossy) {
-        return newName1.isEmpty() ? store::WriteRecordFile(path, editor_, lossy)
+        return newName1.isEmpty() ? store::WriteRecordFile(path, editor_, lossy, flush)
                                   : store::WriteNewRecordFile(path, newName1, editor_, lossy, &currentRecordPath_);
     };
     store::WriteResult result = write(store::Lossy::Refuse);
@@ -430,6 +461,10 @@ bool AddressBook::writeRecord(const QString &path, bool fromSave, const QString 
         return false;
     }
     failedAutoSavePath_.clear();
+    if (flush == store::Flush::Later)
+        unflushedPath_ = path;
+    else if (unflushedPath_ == path)
+        unflushedPath_.clear(); // written again and flushed
     if (result.ok() && path == currentRecordPath_)
         stampTiedFile();
     return result.ok();
@@ -447,6 +482,7 @@ void AddressBook::ClearEditor()
 
 void AddressBook::clearEntry()
 {
+    flushAutoSaved();
     currentRecordPath_.clear();
     ClearEditor();
 }
@@ -524,6 +560,7 @@ void AddressBook::SaveEntry()
         return;
     }
     target = currentRecordPath_.mid(groupFolder_.size() + 1); // another program may have taken the name
+    flushAutoSaved(); // the entry written automatically before, when it was another file
     // A picture that could not be stored has been told; it stays shown when the entry is opened
     // again below, so a later 保存 can still store it.
     const bool pictureStored =

@@ -224,6 +224,10 @@ private:
     // With newName1, path is a new entry's name that is never written over another file (the
     // entry then lands under the next free numbered name, in currentRecordPath_).
     bool writeRecord(const QString &path, bool fromSave, const QString &newName1 = QString());
+    // The entry's automatic writes on disk: its file's data, then its folder. Done when the entry
+    // is left (another entry opened, the group switched, a new entry, the editor untied, a save
+    // under another name) and at shut-down; a failure is told with the write error.
+    void flushAutoSaved();
     // Asks whether characters code page 932 cannot hold may become "?"; on Yes the editor's
     // texts are changed so. False when the user goes back.
     bool settleUnmappable(const QString &unmappable);
@@ -267,6 +271,9 @@ private:
     // The path whose automatic write failed last: the message is not repeated at every
     // keystroke until a write to it succeeds or the editor is tied elsewhere.
     QString failedAutoSavePath_;
+    // The record file the automatic writes have replaced without waiting for the disk; flushed
+    // when the entry is left (flushAutoSaved).
+    QString unflushedPath_;
     FieldItemNames fieldItemNames_;
 };
 

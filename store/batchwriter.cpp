@@ -139,6 +139,7 @@ struct BatchWriter::State
     std::vector<Folder> folders;
     std::vector<Item> items;
     int removals = 0;
+    bool flushing = true;
 
     ~State()
     {
@@ -338,7 +339,7 @@ int BatchWriter::remove(const QString &path)
 std::vector<BatchWriter::Named> BatchWriter::commit(OnFailure onFailure)
 {
     std::vector<Named> out(d->items.size());
-    const std::vector<int> flushErrors = d->flushData();
+    const std::vector<int> flushErrors = d->flushing ? d->flushData() : std::vector<int>(d->items.size(), 0);
     bool stopped = false;
     for (size_t i = 0; i < d->items.size(); ++i) {
         Item &item = d->items[i];
@@ -358,7 +359,7 @@ std::vector<BatchWriter::Named> BatchWriter::commit(OnFailure onFailure)
         if (!folder.changed)
             continue;
         folder.changed = false;
-        if (::fsync(folder.fd) == 0)
+        if (!d->flushing || ::fsync(folder.fd) == 0)
             continue;
         const int err = errno;
         for (size_t i = 0; i < d->items.size(); ++i)
@@ -378,16 +379,42 @@ void BatchWriter::discard()
         f.changed = false;
 }
 
+void BatchWriter::setFlushing(bool on)
+{
+    d->flushing = on;
+}
+
 int writeOneFile(const QString &path, QByteArrayView bytes, BatchWriter::Put put, BatchWriter::NextName next, int mode,
-                 QString *writtenFileName)
+                 QString *writtenFileName, bool flushing)
 {
     BatchWriter writer(1);
+    writer.setFlushing(flushing);
     if (const int err = writer.stage(path, bytes, put, std::move(next), mode))
         return err;
     const BatchWriter::Named named = writer.commit().front();
     if (named.error == 0 && writtenFileName)
         *writtenFileName = named.fileName;
     return named.error;
+}
+
+int flushWrittenFile(const QString &path)
+{
+    QByteArray folder, name;
+    splitPath(path, folder, name);
+    // Without blocking: a FIFO put under the name meanwhile never holds this up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (err)
+        return err;
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return errno;
+    err = ::fsync(folderFd) == 0 ? 0 : errno;
+    ::close(folderFd);
+    return err;
 }
 
 } // namespace store

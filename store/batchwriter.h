@@ -72,6 +72,11 @@ public:
     std::vector<Named> commit(OnFailure onFailure = OnFailure::GoOn);
     // Drops the staged files (none appears) and forgets the removals' folders.
     void discard();
+    // Whether commit() waits for the disk (on by default). Off, the files still take their names
+    // only whole (a program killed at any moment leaves each name old or new), but nothing is
+    // flushed: for a file written again and again, flushed with flushWrittenFile() once it is
+    // done with.
+    void setFlushing(bool on);
 
     // A batch size well below the process's descriptor limit.
     static int defaultCapacity();
@@ -84,7 +89,10 @@ private:
 
 // Writes one file through a batch of its own: 0, or the errno value. The file's data and its
 // folder are flushed before this returns.
+// With flushing false, nothing waits for the disk (see setFlushing).
 int writeOneFile(const QString &path, QByteArrayView bytes, BatchWriter::Put put, BatchWriter::NextName next = {},
-                 int mode = -1, QString *writtenFileName = nullptr);
+                 int mode = -1, QString *writtenFileName = nullptr, bool flushing = true);
+// Flushes a file written without flushing: its data, then its folder. 0, or the errno value.
+int flushWrittenFile(const QString &path);
 
 } // namespace store

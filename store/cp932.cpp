@@ -5,6 +5,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace store {
 namespace {
 
@@ -164,6 +168,35 @@ Cp932Encoded encodeCp932(QStringView text)
 
 namespace {
 
+// Copies the run of ASCII bytes at in (up to end; with StopAtCr a CR ends it too) to dst, one
+// unit a byte, and gives the bytes copied. 16 bytes go at once where the processor can: all 16
+// units are stored, those after the run's end to be written over, so dst must have room for as
+// many units as there are bytes from in to end (decoding never gives more units than bytes).
+template <bool StopAtCr>
+[[gnu::always_inline]] inline qsizetype copyAsciiRun(const uchar *in, const uchar *end, char16_t *dst)
+{
+    const uchar *p = in;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // The high bit of each byte that ends the run: a byte of 0x80 or more, or a CR.
+        const __m128i stops = StopAtCr ? _mm_or_si128(v, _mm_cmpeq_epi8(v, cr)) : v;
+        const int mask = _mm_movemask_epi8(stops);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 8), _mm_unpackhi_epi8(v, zero));
+        if (mask)
+            return p - in + __builtin_ctz(unsigned(mask));
+        p += 16;
+        dst += 16;
+    }
+#endif
+    while (p < end && *p < 0x80 && (!StopAtCr || *p != '\r'))
+        *dst++ = *p++;
+    return p - in;
+}
+
 // Decodes bytes into dst, which has room for bytes.size() units (one more with SplitLines), and
 // returns the units written. With SplitLines a CR, or CR LF, is not copied: lineEnd(w) is told
 // where the line ended and gives where the text goes on.
@@ -178,20 +211,27 @@ template <bool SplitLines, typename LineEnd> qsizetype decodeInto(QByteArrayView
     while (i < n) {
         // Runs of ASCII, most of a record's bytes, take one unit a byte and no table.
         uchar b = in[i];
-        while (b < 0x80 && (!SplitLines || b != '\r')) {
-            dst[w++] = b;
-            if (++i == n)
+        if (b < 0x80 && (!SplitLines || b != '\r')) {
+            const qsizetype run = copyAsciiRun<SplitLines>(in + i, in + n, dst + w);
+            i += run;
+            w += run;
+            if (i == n)
                 return w;
             b = in[i];
         }
         if constexpr (SplitLines) {
-            if (b == '\r') {
+            // A line end, and the empty lines that often follow it, without going round.
+            while (b == '\r') {
                 w = lineEnd(w);
                 ++i;
                 if (i < n && in[i] == '\n')
                     ++i;
-                continue;
+                if (i == n)
+                    return w;
+                b = in[i];
             }
+            if (b < 0x80)
+                continue;
         }
         if (t.isLead[b]) {
             if (i + 1 < n) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/cp932.h"
 #include "store/textforms.h"
@@ -31,11 +32,11 @@ bool hasHash(QStringView text)
 
 // A line's text as a field: `copy` makes the string of a view (a copy, or a piece of the text
 // the view is in).
-template <typename Copy> QString unescaped(QStringView text, const Copy &copy)
+template <typename Copy> QString unescaped(QStringView text, const Copy &copy, bool mayEscape = true)
 {
     if (text.isEmpty())
         return QString();
-    if (!hasHash(text) || !text.contains(kCommaEscape))
+    if (!mayEscape || !hasHash(text) || !text.contains(kCommaEscape))
         return copy(text);
     return text.toString().replace(kCommaEscape, QStringLiteral(","));
 }
@@ -105,13 +106,15 @@ QStringList recordLines(const AddressRecord &record)
 namespace {
 
 // Parsing works on views of the lines, so reading a file copies each field's text only once;
-// `copy` makes a field's string of a line's view.
-template <typename Lines, typename Copy> AddressRecord parseLines(const Lines &lines, const Copy &copy)
+// `copy` makes a field's string of a line's view. mayEscape false: no line holds a "#" (so no
+// escaped comma), and none is looked at for one.
+template <typename Lines, typename Copy>
+AddressRecord parseLines(const Lines &lines, const Copy &copy, bool mayEscape = true)
 {
     AddressRecord r;
     const qsizetype n = lines.size();
     auto line = [&](qsizetype i) { return i < n ? QStringView(lines[i]) : QStringView(); };
-    auto field = [&](qsizetype i) { return unescaped(line(i), copy); };
+    auto field = [&](qsizetype i) { return unescaped(line(i), copy, mayEscape); };
     for (int i = PostalCode; i <= Data2; ++i)
         r[i] = field(i);
     if (line(12) != kRecordHeader) {
@@ -142,7 +145,7 @@ template <typename Lines, typename Copy> AddressRecord parseLines(const Lines &l
             continue;
         }
         *memo += kCrLf;
-        if (hasHash(l))
+        if (mayEscape && hasHash(l))
             *memo += unescaped(l);
         else
             *memo += l;
@@ -180,17 +183,23 @@ AddressRecord ReadRecordFile(const QString &path)
     auto *units = reinterpret_cast<char16_t *>(text.data());
     QVarLengthArray<QStringView, 64> lines;
     decodeCp932TerminatedLines(QByteArrayView(bytes.constData(), bytes.size()), units, lines);
-    return parseLines(lines, [&text](QStringView v) {
-        QString::DataPointer piece = text.data_ptr(); // one more owner of the text
-        piece.ptr = const_cast<char16_t *>(v.utf16());
-        piece.size = v.size();
-        return QString(std::move(piece));
-    });
+    // A "#" byte is always the character (no second byte of a pair is below 0x40): a file
+    // without one has no escaped comma to look for.
+    const bool mayEscape = std::memchr(bytes.constData(), '#', size_t(bytes.size())) != nullptr;
+    return parseLines(
+        lines,
+        [&text](QStringView v) {
+            QString::DataPointer piece = text.data_ptr(); // one more owner of the text
+            piece.ptr = const_cast<char16_t *>(v.utf16());
+            piece.size = v.size();
+            return QString(std::move(piece));
+        },
+        mayEscape);
 }
 
-WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy)
+WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy, Flush flush)
 {
-    return writeTextLines(path, recordLines(record), lossy);
+    return writeTextLines(path, recordLines(record), lossy, flush);
 }
 
 WriteResult WriteNewRecordFile(const QString &path, const QString &name1, const AddressRecord &record, Lossy lossy,

@@ -62,7 +62,8 @@ QStringList recordLines(const AddressRecord &record);
 AddressRecord parseRecordLines(const QStringList &lines);
 
 AddressRecord ReadRecordFile(const QString &path);
-WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy = Lossy::Refuse);
+WriteResult WriteRecordFile(const QString &path, const AddressRecord &record, Lossy lossy = Lossy::Refuse,
+                            Flush flush = Flush::Now);
 // Writes a new entry's record at path, never replacing a file: when that name was taken
 // meanwhile, under the next free numbered name of name1 (CreateRecordFile). *writtenPath gets
 // the path written.

@@ -1,5 +1,6 @@
 #include "store/recordlayout.h"
 
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/textfile.h"
 #include "store/textlines.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace store {
@@ -165,9 +167,15 @@ int ExportRecordLines::load(const QString &path)
         lines_.clear();
         return QFileInfo(path).isDir() ? EISDIR : err;
     }
+    split();
+    return 0;
+}
+
+void ExportRecordLines::split()
+{
+    textEnd_ = 0;
     // Decoded and split in one pass.
     decodeCp932Lines(QByteArrayView(bytes_.constData(), bytes_.size()), text_, lines_);
-    return 0;
 }
 
 bool ExportRecordLines::findTextEnd()
@@ -230,7 +238,7 @@ bool looksLikeOlderRecord(QByteArrayView bytes)
     return !decodeCp932(bytes).contains(QChar(0xFFFD));
 }
 
-RecordForExport readRecordForExport(const QString &path)
+RecordForExport readRecordForExport(const QString &path, BatchWriter *rewrites)
 {
     RecordForExport result;
     auto fail = [&result](RecordForExport::Status status, int err = 0) {
@@ -239,37 +247,37 @@ RecordForExport readRecordForExport(const QString &path)
         return result;
     };
     ExportRecordLines file;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (const int err = file.load(path))
-            return fail(RecordForExport::Status::Unreadable, err);
-        const auto &lines = file.lines_;
-        if (lines.size() <= kHeaderLine)
-            return fail(RecordForExport::Status::Short);
-        AddressRecord &r = result.record;
-        r = AddressRecord();
-        for (int i = 0; i < kHeaderLine; ++i)
-            r[i] = withoutCommaEscapes(lines[i]);
-        if (lines[kHeaderLine] != kRecordHeader) {
-            if (attempt > 0)
-                return fail(RecordForExport::Status::Short);
-            const QByteArrayView raw(file.bytes_.constData(), file.bytes_.size());
-            if (!looksLikeOlderRecord(raw))
-                return fail(RecordForExport::Status::NotRecord);
-            if (const int err = replaceFileSafely(path, rewrittenOlderLayout(raw.toByteArray())))
-                return fail(RecordForExport::Status::RewriteFailed, err);
-            result.rewritten = true;
-            continue;
-        }
-        if (lines.size() <= kFirstMemoLine)
-            return fail(RecordForExport::Status::Short);
-        for (int i = kHeaderLine; i < Memo1; ++i)
-            r[i] = withoutCommaEscapes(lines[i + 1]);
-        if (!file.findTextEnd())
-            return fail(RecordForExport::Status::Short);
-        file.memos(r[Memo1], r[Memo2]);
-        return result;
+    if (const int err = file.load(path))
+        return fail(RecordForExport::Status::Unreadable, err);
+    if (file.lines_.size() <= kHeaderLine)
+        return fail(RecordForExport::Status::Short);
+    if (file.lines_[kHeaderLine] != kRecordHeader) {
+        const QByteArrayView raw(file.bytes_.constData(), file.bytes_.size());
+        if (!looksLikeOlderRecord(raw))
+            return fail(RecordForExport::Status::NotRecord);
+        const QByteArray rewritten = rewrittenOlderLayout(raw.toByteArray());
+        const int err = rewrites ? rewrites->stage(path, rewritten, BatchWriter::Put::ReplaceExisting)
+                                 : writeOneFile(path, rewritten, BatchWriter::Put::ReplaceExisting);
+        if (err)
+            return fail(RecordForExport::Status::RewriteFailed, err);
+        result.rewritten = true;
+        // The record as the rewritten file holds it, without reading it back.
+        file.bytes_.resize(rewritten.size());
+        std::copy(rewritten.cbegin(), rewritten.cend(), file.bytes_.begin());
+        file.split();
     }
-    return fail(RecordForExport::Status::Short);
+    const auto &lines = file.lines_;
+    if (lines.size() <= kFirstMemoLine)
+        return fail(RecordForExport::Status::Short);
+    AddressRecord &r = result.record;
+    for (int i = 0; i < kHeaderLine; ++i)
+        r[i] = withoutCommaEscapes(lines[i]);
+    for (int i = kHeaderLine; i < Memo1; ++i)
+        r[i] = withoutCommaEscapes(lines[i + 1]);
+    if (!file.findTextEnd())
+        return fail(RecordForExport::Status::Short);
+    file.memos(r[Memo1], r[Memo2]);
+    return result;
 }
 
 } // namespace store

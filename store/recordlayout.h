@@ -26,6 +26,8 @@
 
 namespace store {
 
+class BatchWriter;
+
 inline const QString kCommaEscape = QStringLiteral("#$%&");
 // The line of the header in the current layout, and the first memo line.
 inline constexpr int kHeaderLine = 12;
@@ -95,9 +97,11 @@ public:
     void memos(QString &memo1, QString &memo2) const;
 
 private:
-    friend RecordForExport readRecordForExport(const QString &path);
+    friend RecordForExport readRecordForExport(const QString &path, BatchWriter *rewrites);
     // Reads and splits the file: 0, or the errno value of what failed.
     int load(const QString &path);
+    // Decodes and splits the bytes held.
+    void split();
     // The "[TextEnd]" line from the first memo line on, when the file is of the current layout.
     bool findTextEnd();
     QVarLengthArray<char, 8192> bytes_;
@@ -108,9 +112,12 @@ private:
 
 // Reads a record file for the export. A file whose 13th line is not the header line is first
 // rewritten in the current layout (its first twelve lines kept), when it reads as a record of
-// the older layout (looksLikeOlderRecord). Anything else is left alone and fails, as does a
-// file that cannot be read or that ends before its 13th line or its "[TextEnd]".
-RecordForExport readRecordForExport(const QString &path);
+// the older layout (looksLikeOlderRecord), and the record is taken from the rewritten bytes.
+// Anything else is left alone and fails, as does a file that cannot be read or that ends before
+// its 13th line or its "[TextEnd]". With rewrites, the rewritten file is staged there and takes
+// its name with the batch's commit() (a run over many files flushes once per batch); without,
+// it is written and flushed before this returns.
+RecordForExport readRecordForExport(const QString &path, BatchWriter *rewrites = nullptr);
 
 // The bytes of a record file in the older layout rewritten in the current one: the first twelve
 // lines as they were (plain commas stored as "#$%&"), the header line, ten empty lines,

@@ -33,9 +33,14 @@ QStringList splitLines(QStringView text)
 
 namespace {
 
-// Reads fd to its end into out and closes it. For a regular file a read that does not fill the
-// room left is the end, so a small file takes one call; anything else goes on until read()
-// returns 0.
+// What a file that is not a regular one (a device, a FIFO) may give before its read is given up
+// (EFBIG): no record or settings file comes near it, and a device may never end.
+constexpr qsizetype kNonRegularLimit = 4 << 20;
+
+// Reads fd to its end into out (appending) and closes it. For a regular file a read that does
+// not fill the room left is the end, so a small file takes one call; anything else goes on until
+// read() returns 0 or, open without blocking, has nothing more now (EAGAIN), up to
+// kNonRegularLimit. False with errno set when a read fails.
 bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
 {
     for (;;) {
@@ -49,15 +54,58 @@ bool readToEnd(int fd, QVarLengthArray<char, 8192> &out, bool regular)
             out.resize(at);
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN && !regular)
+                break;
+            const int err = errno;
             ::close(fd);
+            errno = err;
             return false;
         }
         out.resize(at + got);
         if (got == 0 || (regular && got < room))
             break;
+        if (!regular && out.size() > kNonRegularLimit) {
+            out.clear();
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
     }
     ::close(fd);
     return true;
+}
+
+// Reads the file open on fd into out and closes it, without asking first what the file is: the
+// first read goes into the room out has, and only a file that fills it is looked at (a regular
+// file is then read whole at its size, anything else up to kNonRegularLimit). The descriptor is
+// open without blocking, so a FIFO gives what it holds now (EAGAIN: nothing more) and never
+// waits for a writer.
+bool readOpenFile(int fd, QVarLengthArray<char, 8192> &out)
+{
+    out.resize(out.capacity());
+    ssize_t got;
+    do
+        got = ::read(fd, out.data(), size_t(out.size()));
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == EAGAIN)
+        got = 0;
+    if (got < 0) {
+        const int err = errno;
+        out.clear();
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    if (got < out.size()) {
+        out.resize(got);
+        ::close(fd);
+        return true;
+    }
+    struct stat st = {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && st.st_size >= got)
+        out.reserve(qsizetype(st.st_size) + 1);
+    return readToEnd(fd, out, regular);
 }
 
 } // namespace
@@ -71,14 +119,10 @@ bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out)
     QVarLengthArray<char, 1024> native(toNative.requiredSpace(path.size()) + 1);
     char *end = toNative.appendToBuffer(native.data(), path);
     *end = '\0';
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st = {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_size > 0)
-        out.reserve(qsizetype(st.st_size) + 1);
-    return readToEnd(fd, out, regular);
+    return readOpenFile(fd, out);
 }
 
 bool readFileAtInto(int folderFd, const char *nativeName, QVarLengthArray<char, 8192> &out)
@@ -184,11 +228,21 @@ bool exists(const QString &path)
 
 } // namespace
 
-int replaceFileSafely(const QString &path, QByteArrayView bytes)
+namespace {
+
+int replaceFile(const QString &path, QByteArrayView bytes, Flush flush)
 {
     // A new name is written through an unnamed file linked to it; an existing file is replaced
     // by a hidden file renamed over it.
-    return writeOneFile(path, bytes, exists(path) ? BatchWriter::Put::ReplaceExisting : BatchWriter::Put::Replace);
+    return writeOneFile(path, bytes, exists(path) ? BatchWriter::Put::ReplaceExisting : BatchWriter::Put::Replace, {},
+                        -1, nullptr, flush == Flush::Now);
+}
+
+} // namespace
+
+int replaceFileSafely(const QString &path, QByteArrayView bytes)
+{
+    return replaceFile(path, bytes, Flush::Now);
 }
 
 int createFileSafely(const QString &path, QByteArrayView bytes)
@@ -264,14 +318,14 @@ int replaceThroughHiddenFile(const QString &path, QByteArrayView bytes)
     return writeOneFile(path, bytes, BatchWriter::Put::ReplaceExisting);
 }
 
-WriteResult writeFileSafely(const QString &path, QByteArrayView bytes)
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes, Flush flush)
 {
-    if (const int err = replaceFileSafely(path, bytes))
+    if (const int err = replaceFile(path, bytes, flush))
         return failed(path, err);
     return WriteResult();
 }
 
-WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)
+WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy, Flush flush)
 {
     const Cp932Encoded enc = encodeCp932(text);
     if (!enc.ok() && lossy == Lossy::Refuse) {
@@ -280,7 +334,7 @@ WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy)
         r.unmappable = enc.unmappable;
         return r;
     }
-    return writeFileSafely(path, enc.bytes);
+    return writeFileSafely(path, enc.bytes, flush);
 }
 
 QString joinedLines(const QStringList &lines)
@@ -297,9 +351,9 @@ QString joinedLines(const QStringList &lines)
     return text;
 }
 
-WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy)
+WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy, Flush flush)
 {
-    return writeTextFile(path, joinedLines(lines), lossy);
+    return writeTextFile(path, joinedLines(lines), lossy, flush);
 }
 
 } // namespace store

@@ -22,8 +22,10 @@ QStringList splitLines(QStringView text);
 
 // The file's bytes, or nullopt when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString &path);
-// The same into a caller's buffer (small files need no heap allocation). False when the file
-// cannot be opened or read.
+// The same into a caller's buffer (small files need no heap allocation). False, with errno
+// telling why, when the file cannot be opened or read. A small file takes one read and nothing
+// else; a FIFO gives what it holds at once (it never waits for a writer), and a device or FIFO
+// that gives more than 4 MiB is not read (EFBIG).
 bool readFileInto(const QString &path, QVarLengthArray<char, 8192> &out);
 // The same for a file named relative to an open folder (openat; AT_FDCWD for the current
 // folder), its name in the file system's encoding: a run over many files of one folder spares
@@ -47,13 +49,18 @@ struct WriteResult
 };
 
 enum class Lossy { Refuse, Allow };
+// Whether a write waits for the disk (Now, every save) or leaves it to a later flushWrittenFile()
+// (Later: the editor's automatic writes while the user types; the file still takes its name
+// only whole).
+enum class Flush { Now, Later };
 
 // Joins the lines, each followed by CR LF, encodes them and writes the file safely. With
 // Lossy::Refuse a text holding a character code page 932 cannot hold is not written at all;
 // with Lossy::Allow it is written with "?" in that place (the caller has warned the user).
-WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy = Lossy::Refuse);
-WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy = Lossy::Refuse);
-WriteResult writeFileSafely(const QString &path, QByteArrayView bytes);
+WriteResult writeTextLines(const QString &path, const QStringList &lines, Lossy lossy = Lossy::Refuse,
+                           Flush flush = Flush::Now);
+WriteResult writeTextFile(const QString &path, QStringView text, Lossy lossy = Lossy::Refuse, Flush flush = Flush::Now);
+WriteResult writeFileSafely(const QString &path, QByteArrayView bytes, Flush flush = Flush::Now);
 // writeFileSafely giving 0, or the errno value of what failed, for callers with their own
 // message.
 int replaceFileSafely(const QString &path, QByteArrayView bytes);

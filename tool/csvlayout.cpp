@@ -65,9 +65,14 @@ QString csvRecordLine(const store::AddressRecord &record)
     return line;
 }
 
-ExportRead readRecordForExport(const QString &path)
+QString rewriteFailedReason(int err)
 {
-    store::RecordForExport read = store::readRecordForExport(path);
+    return QStringLiteral("古い形式のデータを書き換えられません：") + errnoReason(err);
+}
+
+ExportRead readRecordForExport(const QString &path, store::BatchWriter *rewrites)
+{
+    store::RecordForExport read = store::readRecordForExport(path, rewrites);
     ExportRead result;
     result.rewritten = read.rewritten;
     result.record = std::move(read.record);
@@ -86,12 +91,12 @@ ExportRead readRecordForExport(const QString &path)
     case store::RecordForExport::Status::NotRecord:
         return fail(QStringLiteral("Marbello帳のデータファイルではありません"));
     case store::RecordForExport::Status::RewriteFailed:
-        return fail(QStringLiteral("古い形式のデータを書き換えられません：") + errnoReason(read.error));
+        return fail(rewriteFailedReason(read.error));
     }
     return result;
 }
 
-ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text)
+ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text, store::BatchWriter *rewrites)
 {
     store::ExportRecordLines file;
     if (file.read(path)) {
@@ -106,7 +111,7 @@ ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text)
         return ExportRead();
     }
     // Anything else (an older layout to rewrite, a failure to tell) takes the full reading.
-    ExportRead read = readRecordForExport(path);
+    ExportRead read = tool::readRecordForExport(path, rewrites);
     if (read.ok())
         text += csvRecordLine(read.record);
     return read;

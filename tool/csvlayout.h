@@ -31,13 +31,17 @@ struct ExportRead
 
 // store::readRecordForExport with its failures told in Japanese: reads a record file the way the
 // export needs it ("#$%&" dropped from every line, lines up to "[TextEnd]", Memo2 split off at
-// its marker), rewriting a file of the older layout in the current one first.
-ExportRead readRecordForExport(const QString &path);
+// its marker), rewriting a file of the older layout in the current one first (staged in
+// rewrites when given, see store::readRecordForExport).
+ExportRead readRecordForExport(const QString &path, store::BatchWriter *rewrites = nullptr);
 
 // readRecordForExport and csvRecordLine in one, appending the line (without its CR LF) to text:
 // the record's fields go from the file's lines straight into the line. The returned read holds
 // no record.
-ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text);
+ExportRead appendCsvLineOfRecordFile(const QString &path, QString &text, store::BatchWriter *rewrites = nullptr);
+
+// Why an export fails when a file of the older layout cannot be rewritten (errno value err).
+QString rewriteFailedReason(int err);
 
 // The record layout's own helpers, where the export's readers and tests look for them.
 using store::looksLikeOlderRecord;

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "store/batchwriter.h"
 #include "store/cp932.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
@@ -49,6 +50,28 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
     // the CSV cannot hold.
     QList<qsizetype> lineStarts{text.size()};
     QStringList exportedEntries;
+    // Files of the older layout are rewritten as they are read, through one batch: one flush of
+    // the file system for many of them, then their names. rewrittenEntries are those staged.
+    store::BatchWriter rewrites;
+    QStringList rewrittenEntries;
+    auto commitRewrites = [&]() {
+        const std::vector<store::BatchWriter::Named> named = rewrites.commit();
+        QString failedEntry;
+        int failure = 0;
+        for (size_t k = 0; k < named.size() && k < size_t(rewrittenEntries.size()); ++k) {
+            if (named[k].error && !failure) {
+                failure = named[k].error;
+                failedEntry = rewrittenEntries[qsizetype(k)];
+            }
+        }
+        rewrittenEntries.clear();
+        if (failure && outcome.ok()) {
+            outcome.status = ExportOutcome::Status::Failed;
+            outcome.entry = failedEntry;
+            outcome.error = cannotWriteText(groupFolder + QLatin1Char('/') + failedEntry, rewriteFailedReason(failure));
+        }
+        return outcome.ok();
+    };
     progress.setProgress(0);
     progress.showProgress(true);
     for (int i = 0; i < entries.size(); ++i) {
@@ -56,12 +79,18 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         const QString &entry = entries[i];
         if (mode == ExportMode::MarkedOnly && entry.startsWith(store::kUnchecked))
             continue;
+        if (rewrites.full() && !commitRewrites())
+            return outcome;
         const QString recordPath = groupFolder + QLatin1Char('/') + entry;
-        const ExportRead read = appendCsvLineOfRecordFile(recordPath, text);
+        const ExportRead read = appendCsvLineOfRecordFile(recordPath, text, &rewrites);
+        if (read.rewritten)
+            rewrittenEntries.append(entry);
         if (!read.ok()) {
             outcome.status = ExportOutcome::Status::Failed;
             outcome.entry = entry;
             outcome.error = cannotWriteText(recordPath, read.reason);
+            // The files rewritten so far keep their new layout.
+            commitRewrites();
             return outcome;
         }
         text += kCrLf;
@@ -69,6 +98,8 @@ ExportOutcome exportGroupToCsv(const QString &groupFolder, ExportMode mode, cons
         exportedEntries.append(entry);
         ++outcome.exported;
     }
+    if (!commitRewrites())
+        return outcome;
     store::Cp932Encoded encoded;
     if (encoding == CsvEncoding::Cp932) {
         encoded = store::encodeCp932(text);

@@ -2,15 +2,19 @@
 // its folder after; a bulk run or an import flushes the file system once per batch, then gives
 // the names, then flushes each folder once. The C library's flush, link, rename and remove
 // calls are stood in for in this program and logged while a test watches.
+#include "addressbook/addressbook.h"
 #include "listops/groupops.h"
 #include "listops/honorifics.h"
 #include "picture/picturename.h"
+#include "platform/testing/recordingdesktop.h"
 #include "platform/testing/scriptedprompter.h"
+#include "store/cp932.h"
 #include "store/datafolder.h"
 #include "store/record.h"
 #include "store/recordnames.h"
 #include "store/textfile.h"
 #include "tests/support/tempdir.h"
+#include "tool/exporter.h"
 #include "tool/groupentries.h"
 #include "tool/importer.h"
 
@@ -287,4 +291,109 @@ TEST_F(SyncOrder, BulkRunsFlushOncePerBatchAndRemoveTheOtherMarkOnlyAfter)
                 "fsync dir",
                 "fsync dir"};
     EXPECT_EQ(got, expected) << "delete";
+}
+
+TEST_F(SyncOrder, AnExportRewritesOlderFilesInOneBatchBeforeItWritesTheCsv)
+{
+    // Three files of the older layout (twelve lines and more, no header) and one of the current.
+    const char *older[] = {"青木", "井上", "上田"};
+    for (const char *name : older) {
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines << QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(i);
+        lines << QStringLiteral("古いメモ") << QString();
+        dir.writeLines(QString::fromStdString("Tiv_Data/Gro2/" + on(name)), lines);
+    }
+    storeEntry(2, on("江藤"), QStringLiteral("東京都"));
+    const QString folder = store::GroupFolderPath(root, 2);
+    tool::ProgressSink progress;
+    const Calls got = watch([&] {
+        const tool::ExportOutcome outcome =
+            tool::exportGroupToCsv(folder, tool::ExportMode::All, dir.path(QStringLiteral("out.csv")), progress);
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.exported, 4);
+    });
+    // The names in the order the export meets the files.
+    Calls expected = {"syncfs"};
+    for (const QString &entry : store::ListGroupFolder(folder)) {
+        if (entry.endsWith(QStringLiteral("江藤")))
+            continue;
+        expected.push_back("link .tmp");
+        expected.push_back("rename .tmp " + entry.toStdString());
+    }
+    expected.insert(expected.end(), {"fsync dir", "fdatasync file", "link out.csv", "fsync dir"});
+    EXPECT_EQ(got, expected);
+    for (const char *name : older)
+        EXPECT_EQ(
+            store::splitLines(store::decodeCp932(dir.readBytes(QString::fromStdString("Tiv_Data/Gro2/" + on(name)))))
+                .value(12),
+            store::kRecordHeader)
+            << name;
+
+    // Converted once: a second export writes nothing but the CSV.
+    const Calls again = watch([&] {
+        EXPECT_TRUE(
+            tool::exportGroupToCsv(folder, tool::ExportMode::All, dir.path(QStringLiteral("out.csv")), progress).ok());
+    });
+    EXPECT_EQ(again, (Calls{"fdatasync file", "link .tmp", "rename .tmp out.csv", "fsync dir"}));
+}
+
+// The editor's automatic writes at each keystroke replace the file (a staged file, then the
+// name) without waiting for the disk; leaving the entry flushes its file and then its folder,
+// once; 保存 and the close wait for the disk as before.
+TEST_F(SyncOrder, AutoSaveFlushesWhenTheEntryIsLeftNotAtEachKeystroke)
+{
+    storeEntry(0, on("山田"), QStringLiteral("東京都"));
+    storeEntry(0, on("佐藤"), QStringLiteral("大阪府"));
+    storeEntry(1, on("田中"), QStringLiteral("京都府"));
+    const std::string yamada = on("山田");
+    const Calls typed = {"link .tmp", "rename .tmp " + yamada};
+    const Calls flushed = {"fdatasync file", "fsync dir"};
+    const Calls saved = {"fdatasync file", "link .tmp", "rename .tmp " + yamada, "fsync dir"};
+    auto typeInto = [](addressbook::AddressBook &book, int keystrokes) {
+        QString text = book.field(store::Address2);
+        for (int k = 0; k < keystrokes; ++k)
+            book.setField(store::Address2, text += QLatin1Char('a' + k));
+    };
+    auto times = [](const Calls &calls, int n) {
+        Calls all;
+        for (int k = 0; k < n; ++k)
+            all.insert(all.end(), calls.begin(), calls.end());
+        return all;
+    };
+    struct Case
+    {
+        const char *why;
+        std::function<void(addressbook::AddressBook &)> leave;
+        Calls expected; // after the typing
+    } cases[] = {
+        {"another entry opened",
+         [](addressbook::AddressBook &b) { b.selectEntryText(QString::fromStdString(on("佐藤"))); }, flushed},
+        {"the group switched", [](addressbook::AddressBook &b) { b.SelectGroup(1); }, flushed},
+        {"a new entry", [](addressbook::AddressBook &b) { b.clearEntry(); }, flushed},
+        {"the same entry saved (保存)", [](addressbook::AddressBook &b) { b.SaveEntry(); }, saved},
+        // Then the group names are saved, flushed as every save is.
+        {"the window closed", [](addressbook::AddressBook &b) { b.shutDown(); }, flushed},
+    };
+    for (const Case &c : cases) {
+        platform::testing::ScriptedPrompter prompter;
+        if (c.expected == saved)
+            prompter.answer(platform::Prompter::Answer::Yes); // 保存: the entry is written over
+        platform::testing::RecordingDesktop desktop;
+        addressbook::AddressBook book(prompter, desktop);
+        book.setDataRoot(root);
+        ASSERT_TRUE(book.startUp());
+        ASSERT_TRUE(book.selectEntryText(QString::fromStdString(yamada)));
+        EXPECT_EQ(watch([&] { typeInto(book, 5); }), times(typed, 5)) << c.why;
+        EXPECT_EQ(store::ReadRecordFile(entryPath(0, yamada))[store::Address2], book.field(store::Address2)) << c.why;
+        Calls got = watch([&] { c.leave(book); });
+        if (std::string(c.why) == "the window closed") {
+            ASSERT_GT(got.size(), 2u);
+            EXPECT_EQ(got[2], "fdatasync file") << c.why;
+            got.resize(2);
+        }
+        EXPECT_EQ(got, c.expected) << c.why;
+        // Left once, flushed once: nothing more to flush afterwards.
+        EXPECT_EQ(watch([&] { book.clearEntry(); }), Calls()) << c.why;
+    }
 }

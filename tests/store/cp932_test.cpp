@@ -1,4 +1,6 @@
 #include "store/cp932.h"
+#include <QList>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,55 @@ TEST(Cp932, EveryDoubleByteSequenceMatchesTheSystemConverter)
     }
     iconv_close(dec);
     EXPECT_GT(valid, 7000); // JIS X 0208 and the Windows extensions
+}
+
+// ASCII runs are copied many bytes at a time: runs of every length around that stride, ended by a
+// double-byte character, a lone CR, CR LF, a half-width kana or a lead byte with a bad trail,
+// decode as one byte at a time would, alone and split into lines.
+TEST(Cp932, AsciiRunsOfEveryLengthDecodeAndSplitExactly)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } ends[] = {
+        {"\x8E\x52", s(u"山")}, {"\r", QStringLiteral("\r")}, {"\r\n", QStringLiteral("\r\n")},
+        {"\xB6", s(u"ｶ")},      {"\x82 ", s(u"\uFFFD ")},
+    };
+    for (int length = 0; length <= 40; ++length) {
+        for (const auto &end : ends) {
+            QByteArray bytes;
+            QString text;
+            for (int i = 0; i < length; ++i) {
+                bytes += char('a' + i % 26);
+                text += QLatin1Char(char('a' + i % 26));
+            }
+            // The same run once more after the end, so runs start on every alignment.
+            bytes += end.bytes + bytes + "\n";
+            text += end.text + text + QLatin1Char('\n');
+            ASSERT_EQ(decodeCp932(bytes), text) << length;
+
+            QStringList expected;
+            for (const QString &line : text.split(QStringLiteral("\r\n")))
+                expected += line.split(QLatin1Char('\r'));
+            if (expected.last().isEmpty())
+                expected.removeLast();
+            QVarLengthArray<char16_t, 8192> units;
+            QVarLengthArray<QStringView, 64> views;
+            store::decodeCp932Lines(bytes, units, views);
+            QStringList lines;
+            for (QStringView v : views)
+                lines += v.toString();
+            ASSERT_EQ(lines, expected) << length;
+
+            QList<char16_t> terminated(bytes.size() + 1, u'x');
+            store::decodeCp932TerminatedLines(bytes, terminated.data(), views);
+            lines.clear();
+            for (QStringView v : views) {
+                lines += v.toString();
+                ASSERT_EQ(v.data()[v.size()], QChar(0)) << length; // each line ends in a 0
+            }
+            ASSERT_EQ(lines, expected) << length;
+        }
+    }
 }

@@ -139,6 +139,54 @@ TEST(TextFile, ReadsGiveTheReasonOrReadRelativeToAnOpenFolder)
     ::close(folder);
 }
 
+// The reader asks nothing of a small file before it reads it, yet a file that is not an ordinary
+// one is read safely: a FIFO without a writer gives nothing at once (it never waits), a device
+// that never ends is given up, a link is followed, and a large file is read whole.
+TEST(TextFile, ReadingIntoABufferHandlesEveryKindOfFile)
+{
+    testsupport::TempDir dir;
+    const QByteArray record = "\x8E\x52\x93\x63\r\n";
+    const QByteArray large(5 << 20, 'x'); // more than a device may give
+    dir.writeBytes(QStringLiteral("g/■  山田"), record);
+    dir.writeBytes(QStringLiteral("g/large"), large);
+    QDir().mkpath(dir.path(QStringLiteral("g/sub")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path(QStringLiteral("g/fifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.path(QStringLiteral("g/■  山田")), dir.path(QStringLiteral("g/link"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.path(QStringLiteral("g/zero"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.path(QStringLiteral("g/null"))));
+    struct Case
+    {
+        const char16_t *name;
+        bool read;
+        QByteArray bytes;
+        int error; // with !read
+    } cases[] = {
+        {u"■  山田", true, record, 0}, {u"link", true, record, 0},      {u"large", true, large, 0},
+        {u"fifo", true, {}, 0},        {u"null", true, {}, 0},          {u"zero", false, {}, EFBIG},
+        {u"sub", false, {}, EISDIR},   {u"missing", false, {}, ENOENT},
+    };
+    QVarLengthArray<char, 8192> buffer;
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        buffer.append("stale", 5);
+        errno = 0;
+        const bool read = readFileInto(dir.path(QStringLiteral("g/") + name), buffer);
+        EXPECT_EQ(read, c.read) << name.toStdString();
+        if (read)
+            EXPECT_EQ(QByteArray(buffer.constData(), buffer.size()), c.bytes) << name.toStdString();
+        else
+            EXPECT_EQ(errno, c.error) << name.toStdString();
+    }
+    // A FIFO another program writes into gives what is there.
+    const QByteArray fifo = QFile::encodeName(dir.path(QStringLiteral("g/fifo")));
+    const int writer = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, record.constData(), size_t(record.size())), record.size());
+    EXPECT_TRUE(readFileInto(dir.path(QStringLiteral("g/fifo")), buffer));
+    EXPECT_EQ(QByteArray(buffer.constData(), buffer.size()), record);
+    ::close(writer);
+}
+
 TEST(TextFile, SafeReplacementGivesTheReasonAndLeavesNoTrace)
 {
     // Both ways: an unnamed file linked or renamed into place, and a hidden named one renamed.
