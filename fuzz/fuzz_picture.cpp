@@ -17,10 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     (void)picture::PngHeaderSize(bytes);
     const QString path = fuzzing::writeScratch(QStringLiteral("picture.png"), bytes);
-    for (const auto &image : {picture::LoadPictureFile(path), picture::LoadImportSource(path)}) {
-        if (!image || image->isNull())
+    const auto loaded = picture::LoadPictureFile(path);
+    const auto imported = picture::LoadImportSource(path);
+    for (const auto *image : {&loaded, &imported}) {
+        if (!*image || (*image)->isNull())
             continue;
-        const QImage stored = picture::MakeStoredPicture(*image);
+        // The scaling of the same pixels twice finds nothing new; under the sanitizers it is
+        // most of the time of a large picture.
+        if (image == &imported && loaded && *loaded == *imported)
+            continue;
+        const QImage stored = picture::MakeStoredPicture(**image);
         (void)picture::EncodeBitmap(picture::OnWhite(stored));
     }
     return 0;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzzing {
@@ -48,11 +49,13 @@ inline const QString &scratchFolder()
     return folder;
 }
 
+// The input written to a scratch file of that name (the same file for every input), with one
+// open, write and close: a QFile would cost more than some of the readers it feeds.
 inline QString writeScratch(const QString &name, const QByteArray &bytes)
 {
     const QString path = scratchFolder() + QLatin1Char('/') + name;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != ssize_t(bytes.size()) || ::close(fd) != 0)
         std::abort();
     return path;
 }

@@ -11,6 +11,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-"$here/build-fuzz"}
 all=(record_reader record_file group_names settings csv_rows clipboard history picture
      printer_choice exchange_files key_signal window_signal postcard_settings postal_code csv_file)
+# The longest input each target is given. The files whose records are a few dozen short lines (a
+# record file, the group names, tiv13.ini, atena.ini, the printer choice, the exchange files) get
+# 4 KiB, twice their longest seed; CSV text gets 8 KiB, room for a few dozen rows; the rest 64 KiB.
+declare -A max_len=([record_reader]=4096 [record_file]=4096 [group_names]=4096 [settings]=4096
+  [printer_choice]=4096 [postcard_settings]=4096 [exchange_files]=4096 [csv_rows]=8192 [clipboard]=8192
+  [csv_file]=8192)
 targets=(${FUZZ_TARGETS:-${all[@]}})
 seconds=${FUZZ_SECONDS:-$(( ${#targets[@]} >= 30 ? 1 : 30 / ${#targets[@]} ))}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
@@ -32,7 +38,7 @@ for t in "${targets[@]}"; do
   limit=(-max_total_time="$seconds")
   [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
   echo "fuzz_$t: ${FUZZ_RUNS:-$seconds s}"
-  "$build/fuzz/fuzz_$t" "${limit[@]}" -max_len=65536 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/fuzz/fuzz_$t" "${limit[@]}" -max_len="${max_len[$t]:-65536}" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/${t}-" "$work" "$here/fuzz/corpus/$t" 2>"$build/fuzz_$t.log" || {
     tail -40 "$build/fuzz_$t.log"
     echo "fuzz_$t: FINDING (see $build/findings/)"

@@ -3,6 +3,7 @@
 #include "store/cp932.h"
 #include "store/recordlayout.h"
 #include "store/recordnames.h"
+#include "store/textlines.h"
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ QString unescaped(QString line)
 
 } // namespace
 
-std::optional<QStringList> readExchangeLines(const QString &path)
+std::optional<QStringList> readExchangeLines(const QString &path, qsizetype maxLines)
 {
     // A link to a regular file is followed; a device, a pipe or a folder is not an exchange file.
     const QFileInfo info(path);
@@ -49,7 +50,16 @@ std::optional<QStringList> readExchangeLines(const QString &path)
         got += qsizetype(n);
     }
     bytes.truncate(got);
-    return splitLines(decodeCp932(bytes));
+    // Split before decoding (no line end is ever the second byte of a pair), so a reader that
+    // wants line 1 does not decode a file of thousands of lines.
+    QStringList lines;
+    forEachLine(QByteArrayView(bytes), [&lines, maxLines](QByteArrayView line) {
+        if (maxLines >= 0 && lines.size() >= maxLines)
+            return false;
+        lines.append(decodeCp932(line));
+        return true;
+    });
+    return lines;
 }
 
 std::optional<HandedRecord> ReadHandedRecord(const QString &path)
@@ -84,7 +94,7 @@ std::optional<HandedRecord> ReadHandedRecord(const QString &path)
 
 std::optional<QString> ReadFirstExchangeLine(const QString &path)
 {
-    const auto lines = readExchangeLines(path);
+    const auto lines = readExchangeLines(path, 1);
     if (!lines || lines->isEmpty() || lines->first().isEmpty())
         return std::nullopt;
     return lines->first();
@@ -92,7 +102,7 @@ std::optional<QString> ReadFirstExchangeLine(const QString &path)
 
 std::optional<PostalAnswer> ReadPostalAnswer(const QString &path)
 {
-    const auto lines = readExchangeLines(path);
+    const auto lines = readExchangeLines(path, 2);
     if (!lines)
         return std::nullopt;
     return PostalAnswer{lines->value(0), lines->value(1)};

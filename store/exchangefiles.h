@@ -35,9 +35,9 @@ inline const QString kCalendarSelectionFile = QStringLiteral("pSelect.sys");    
 // Exchange files above this size are not read at all.
 inline constexpr qint64 kExchangeFileLimit = 4 * 1024 * 1024;
 
-// The lines of an exchange file; nullopt when it is missing, not a regular file, too large or
-// unreadable.
-std::optional<QStringList> readExchangeLines(const QString &path);
+// The lines of an exchange file, or its first maxLines lines (the rest is not decoded); nullopt
+// when it is missing, not a regular file, too large or unreadable.
+std::optional<QStringList> readExchangeLines(const QString &path, qsizetype maxLines = -1);
 
 // tiv5r.sys: line 1 not read; lines 2 to 23 fields 0 to 21 (the last the first memo line);
 // further memo lines up to "[TextEnd]"; then, when the file goes on, the two honorifics ("" is

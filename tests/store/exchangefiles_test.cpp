@@ -1,5 +1,6 @@
 // The exchange files family programs hand to the address book, read forgivingly but never
 // beyond reason: short, missing, hostile and oversize files.
+#include "store/cp932.h"
 #include "store/exchangefiles.h"
 #include "tests/support/tempdir.h"
 
@@ -152,6 +153,36 @@ TEST(ExchangeFiles, FirstLinesAndThePostalAnswer)
     answer = ReadPostalAnswer(snp);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->address, QString());
+}
+
+// The readers of line 1 (and 2) decode only those lines; what they give is what the whole file
+// decoded and split gives, also where a line ends in half a pair or holds a lone LF.
+TEST(ExchangeFiles, FirstLinesAreThoseOfTheWholeFile)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path(QStringLiteral("snpC.sys"));
+    QByteArray many = cp932(QStringLiteral("〒100-0005\r\n丸の内\r\n"));
+    for (int i = 0; i < 5000; ++i)
+        many += "\x82\xA0,#$%&\r\n";
+    const QByteArray cases[] = {
+        QByteArray("\x81\r\n\x82\n\x9F\r\x88\xA0"), // half pairs before CR and LF, a pair after a lone CR
+        QByteArray("a\nb\r\r\nc"),                  // a lone LF inside line 1, an empty line 2
+        QByteArray("\x82\xA0\x82"),                 // no line end, half a pair at the end
+        QByteArray("\r\n\r\n"),
+        many,
+    };
+    for (const QByteArray &bytes : cases) {
+        dir.writeBytes(QStringLiteral("snpC.sys"), bytes);
+        const QStringList whole = splitLines(decodeCp932(bytes));
+        const auto answer = ReadPostalAnswer(path);
+        ASSERT_TRUE(answer.has_value()) << bytes.left(20).toHex().constData();
+        EXPECT_EQ(answer->postalCode, whole.value(0)) << bytes.left(20).toHex().constData();
+        EXPECT_EQ(answer->address, whole.value(1)) << bytes.left(20).toHex().constData();
+        const auto first = ReadFirstExchangeLine(path);
+        EXPECT_EQ(first.value_or(QString()), whole.value(0)) << bytes.left(20).toHex().constData();
+        EXPECT_EQ(first.has_value(), !whole.value(0).isEmpty());
+        EXPECT_EQ(readExchangeLines(path).value_or(QStringList()), whole);
+    }
 }
 
 TEST(ExchangeFiles, CalendarSelectionIsTheLineAndTwoEmptyLines)
