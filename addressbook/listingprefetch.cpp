@@ -57,9 +57,7 @@ void ListingPrefetch::start(const QString &dataRoot)
             }
         }
         folder_ = store::GroupFolderPath(dataRoot, group);
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (!stampOf(folder_, st) || !settled(st))
             return;
         names_ = store::ListGroupFolder(folder_);
@@ -79,9 +77,7 @@ QStringList ListingPrefetch::list(const QString &folder)
     wait();
     if (stamped_ && folder == folder_) {
         stamped_ = false;
-        struct stat now
-        {
-        };
+        struct stat now = {};
         if (stampOf(folder, now) && sameStamp(now, before_))
             return std::move(names_);
     }

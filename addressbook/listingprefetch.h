@@ -31,9 +31,7 @@ private:
     std::thread thread_;
     QString folder_;
     bool stamped_ = false;
-    struct stat before_
-    {
-    };
+    struct stat before_ = {};
     QStringList names_;
 };
 
