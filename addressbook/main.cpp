@@ -10,6 +10,7 @@
 #include "addressbook/ui/printwiring.h"
 #include "platform/firstpaint.h"
 #include "platform/folders.h"
+#include "platform/fontwarmup.h"
 #include "platform/realdesktop.h"
 #include "platform/realprompter.h"
 #include "platform/sessionclose.h"
@@ -29,7 +30,11 @@ int main(int argc, char **argv)
     if (addressbook::isPrintCommand(arguments))
         return addressbook::runPrintCommandLine(argc, argv);
 
+    // The font configuration is read on a second thread while the application connects to the
+    // display; it is waited for before anything can end the program.
+    platform::FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
+    fontConfig.wait();
     platform::installJapaneseTranslation(app);
 
     // A second copy ends at once, without a window or a message (handing on a "vapp5" entry).

@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
-  libicu-dev libharfbuzz-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libharfbuzz-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth xdotool imagemagick poppler-utils cups printer-driver-cups-pdf
   tesseract-ocr tesseract-ocr-eng

@@ -8,7 +8,17 @@ namespace addressbook::ui {
 
 namespace {
 
-// The light face, with the glyph drawn inside it (moved a little while the button is down).
+// Where a button of this size draws its picture (moved a little while the button is down).
+QRectF glyphRect(const QSize &size, bool down)
+{
+    const qreal inset = std::max<qreal>(1.0, std::min(size.width(), size.height()) * 0.08);
+    QRectF glyph = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
+    if (down)
+        glyph.translate(0.5, 0.5);
+    return glyph;
+}
+
+// The light face, with the glyph drawn inside it.
 void paintLightFace(QPainter &p, const platform::ReleaseButton &button,
                     const std::function<void(QPainter &, const QRectF &)> &paintGlyph)
 {
@@ -19,11 +29,56 @@ void paintLightFace(QPainter &p, const platform::ReleaseButton &button,
     p.setPen(QPen(QColor(0x8a, 0x9b, 0xb0), 1));
     p.setBrush(button.isDown() ? QColor(0xd8, 0xe0, 0xea) : QColor(0xf7, 0xf9, 0xfb));
     p.drawRoundedRect(face, radius, radius);
-    const qreal inset = std::max<qreal>(1.0, std::min(button.width(), button.height()) * 0.08);
-    QRectF glyph = QRectF(button.rect()).adjusted(inset, inset, -inset, -inset);
-    if (button.isDown())
-        glyph.translate(0.5, 0.5);
-    paintGlyph(p, glyph);
+    paintGlyph(p, glyphRect(button.size(), button.isDown()));
+}
+
+// "CommandOp_n" has the picture of n; other names have none (-1).
+int commandOpIndex(const QString &objectName)
+{
+    const QString prefix = QStringLiteral("CommandOp_");
+    if (!objectName.startsWith(prefix))
+        return -1;
+    bool ok = false;
+    const int n = objectName.mid(prefix.size()).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// A picture drawn ahead: the button's whole canvas, transparent but for the glyph where the face
+// draws it, so a copy at the button's origin gives the pixels the face would draw.
+struct Prepared
+{
+    QSize size;
+    qreal pixelRatio = 0;
+    std::shared_future<QList<QImage>> drawn;
+    qsizetype at = -1;
+};
+
+QImage drawCanvas(int index, const QSize &size, qreal pixelRatio)
+{
+    QImage canvas(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(pixelRatio);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    icons::paintCommandOp(p, index, glyphRect(size, false));
+    return canvas;
+}
+
+platform::ReleaseButton::FacePainter facePainter(int index, const Prepared &prepared = {})
+{
+    return [index, prepared](QPainter &p, const platform::ReleaseButton &button) {
+        paintLightFace(p, button, [index, &prepared, &button](QPainter &p, const QRectF &glyph) {
+            if (!icons::hasCommandOpIcon(index)) {
+                p.setPen(QColor(0x2b, 0x3f, 0x5c));
+                p.drawText(glyph, Qt::AlignCenter, button.text());
+            } else if (prepared.drawn.valid() && !button.isDown() && button.size() == prepared.size &&
+                       button.devicePixelRatioF() == prepared.pixelRatio) {
+                p.drawImage(QPointF(0, 0), prepared.drawn.get().at(prepared.at));
+            } else {
+                icons::paintCommandOp(p, index, glyph);
+            }
+        });
+    };
 }
 
 } // namespace
@@ -37,24 +92,44 @@ platform::ReleaseButton *makeImageButton(const QString &objectName, const QStrin
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    int index = -1;
-    const QString prefix = QStringLiteral("CommandOp_");
-    if (objectName.startsWith(prefix)) {
-        bool ok = false;
-        const int n = objectName.mid(prefix.size()).toInt(&ok);
-        index = ok ? n : -1;
-    }
-    b->setFacePainter([index](QPainter &p, const platform::ReleaseButton &button) {
-        paintLightFace(p, button, [index, &button](QPainter &p, const QRectF &glyph) {
-            if (icons::hasCommandOpIcon(index)) {
-                icons::paintCommandOp(p, index, glyph);
-            } else {
-                p.setPen(QColor(0x2b, 0x3f, 0x5c));
-                p.drawText(glyph, Qt::AlignCenter, button.text());
-            }
-        });
-    });
+    b->setFacePainter(facePainter(commandOpIndex(objectName)));
     return b;
+}
+
+PreparedGlyphs::PreparedGlyphs(const QList<platform::ReleaseButton *> &buttons)
+{
+    struct Job
+    {
+        platform::ReleaseButton *button;
+        int index;
+        QSize size;
+        qreal pixelRatio;
+    };
+    QList<Job> jobs;
+    for (platform::ReleaseButton *b : buttons) {
+        const int index = commandOpIndex(b->objectName());
+        if (icons::hasCommandOpIcon(index) && !b->size().isEmpty())
+            jobs.append({b, index, b->size(), b->devicePixelRatioF()});
+    }
+    if (jobs.isEmpty())
+        return;
+    // Only the painter's own state and paths are used: drawing into an image is safe off the
+    // main thread.
+    drawn_ = std::async(std::launch::async, [jobs] {
+                 QList<QImage> canvases;
+                 canvases.reserve(jobs.size());
+                 for (const Job &job : jobs)
+                     canvases.append(drawCanvas(job.index, job.size, job.pixelRatio));
+                 return canvases;
+             }).share();
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        jobs[i].button->setFacePainter(facePainter(jobs[i].index, {jobs[i].size, jobs[i].pixelRatio, drawn_, i}));
+}
+
+PreparedGlyphs::~PreparedGlyphs()
+{
+    if (drawn_.valid())
+        drawn_.wait();
 }
 
 } // namespace addressbook::ui

@@ -81,6 +81,12 @@ MainWindow::MainWindow(AddressBook &book, QWidget *parent) : QWidget(parent), bo
     buildControls();
     buildMenus();
     buildPanels();
+    // The pictures of the buttons the first paint shows are drawn meanwhile on a second thread.
+    QList<platform::ReleaseButton *> shown;
+    for (const auto &[index, button] : commandButtons_)
+        if (button->isVisibleTo(this))
+            shown.append(button);
+    preparedGlyphs_ = std::make_unique<PreparedGlyphs>(shown);
     registerHover();
     connectBook();
     new SignalWiring(*this);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -40,6 +41,7 @@ class MemoEdit;
 class HoverHighlight;
 class TitledPanel;
 class AfterFirstPaint;
+class PreparedGlyphs;
 
 class MainWindow : public QWidget
 {
@@ -224,6 +226,7 @@ private:
     QLabel *labelName2_ = nullptr;
     // The window's and the editor body's command buttons by index, and the postal code button.
     std::map<int, platform::ReleaseButton *> commandButtons_;
+    std::unique_ptr<PreparedGlyphs> preparedGlyphs_;
     platform::ReleaseButton *postalButton_ = nullptr;
     QFrame *statusStrip_ = nullptr;
     QLineEdit *textKensaku_ = nullptr;

@@ -1,7 +1,15 @@
 // What start-up leaves until after the window's first paint is done before anything needs it:
 // an entry shown before the window has painted shows its names in their large fonts, and a side
-// panel opening before then opens in the common size, centred over the list.
+// panel opening before then opens in the common size, centred over the list; the toolbar's
+// pictures drawn ahead on a second thread are those the buttons would draw.
+#include "addressbook/ui/icons.h"
+#include "addressbook/ui/imagebutton.h"
 #include "tests/addressbook/listopswindow.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace listopswindow;
 
@@ -39,6 +47,59 @@ TEST_F(StartUpTest, ASidePanelOpenedBeforeTheFirstPaintHasTheCommonSize)
     ASSERT_NE(sort, nullptr);
     EXPECT_TRUE(sort->isVisible());
     expectSidePanelsArranged(sort);
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+// What a button of that name, place and size shows when it draws its picture itself: a twin
+// beside it, under the same parent, so it has the same palette, font and background.
+QImage drawnByItself(const platform::ReleaseButton &like, bool down = false)
+{
+    std::unique_ptr<platform::ReleaseButton> b(
+        addressbook::ui::makeImageButton(like.objectName(), like.toolTip(), like.parentWidget()));
+    b->setGeometry(like.geometry());
+    b->setDown(down);
+    b->show();
+    return b->grab().toImage();
+}
+
+// The toolbar's pictures are drawn ahead on a second thread; what the buttons then show is what
+// they would draw themselves (compositing the picture afterwards may round a channel by a step
+// or two). A button pressed or of another size draws its picture itself.
+TEST_F(StartUpTest, ButtonPicturesDrawnAheadAreThoseTheButtonsWouldDraw)
+{
+    startWithoutShowing();
+    window->show();
+    int compared = 0;
+    for (auto *b : window->findChildren<platform::ReleaseButton *>(QRegularExpression(QStringLiteral("^CommandOp_")))) {
+        if (!b->isVisible() || !addressbook::icons::hasCommandOpIcon(b->objectName().mid(10).toInt()))
+            continue;
+        ++compared;
+        const QImage shown = b->grab().toImage();
+        const QImage own = drawnByItself(*b);
+        ASSERT_EQ(shown.size(), own.size()) << b->objectName().toStdString();
+        EXPECT_LE(largestChannelDifference(shown, own), 2) << b->objectName().toStdString();
+        b->setDown(true);
+        EXPECT_EQ(largestChannelDifference(b->grab().toImage(), drawnByItself(*b, true)), 0)
+            << b->objectName().toStdString();
+        b->setDown(false);
+        b->resize(b->size() + QSize(6, 4));
+        EXPECT_EQ(largestChannelDifference(b->grab().toImage(), drawnByItself(*b)), 0) << b->objectName().toStdString();
+    }
+    EXPECT_GE(compared, 15);
 }
 
 } // namespace
