@@ -4,6 +4,7 @@
 #include "picture/pictureimage.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -15,8 +16,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzzing::bytesOf(data, size);
-    (void)picture::PngHeaderSize(bytes);
+    const auto pngSize = picture::PngHeaderSize(bytes);
     const QString path = fuzzing::writeScratch(QStringLiteral("picture.png"), bytes);
+    // A picture that announces more than 4 million pixels takes the paths a small one takes, at
+    // up to a hundred times the time under the sanitizers (most of it filling and scaling its
+    // pixels), and once the fuzzer has found a few such inputs a run slows from thousands of
+    // executions a second to tens. They are left out here; the loader's own size limits are
+    // covered by its unit tests.
+    auto large = [](const QSize &s) { return s.isValid() && qint64(s.width()) * qint64(s.height()) > 4'000'000; };
+    QImageReader announced(path);
+    announced.setDecideFormatFromContent(true);
+    if ((pngSize && large(*pngSize)) || large(announced.size()))
+        return 0;
     const auto loaded = picture::LoadPictureFile(path);
     const auto imported = picture::LoadImportSource(path);
     for (const auto *image : {&loaded, &imported}) {
