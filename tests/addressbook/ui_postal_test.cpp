@@ -83,7 +83,9 @@ protected:
     void expectCaretAtEndOfAddress1()
     {
         QLineEdit *a = field(store::Address1);
-        EXPECT_TRUE(a->hasFocus());
+        // The window gets its activation back from a closed menu through the event loop, which
+        // under load may not have turned yet; the field has the focus once it has.
+        EXPECT_TRUE(QTest::qWaitFor([a] { return a->hasFocus(); }, 2000));
         EXPECT_FALSE(a->hasSelectedText());
         EXPECT_EQ(a->cursorPosition(), a->text().size());
     }
