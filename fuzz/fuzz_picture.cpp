@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // hundred times the time under the sanitizers (most of it filling and scaling its pixels), and
     // once the fuzzer has found a few such inputs a run slows from thousands of executions a second
     // to tens. One that announces such a size is left out before it is read; one that turns out
-    // that large is read but not scaled. The loaders' own size limits are covered by unit tests.
+    // that large is read but not scaled. The loaders' own size limits have their unit tests.
     // (A bitmap stored top down announces a negative height.)
     auto large = [](const QSize &s) { return std::abs(qint64(s.width())) * std::abs(qint64(s.height())) > 100'000; };
     QImageReader announced(path);

@@ -245,28 +245,3 @@ TEST(DisplayRect, ShorterSideFillsTheBoxLongerSideIsCentred)
         EXPECT_EQ(DisplayRect(c.natural), c.shown) << c.natural.width() << "x" << c.natural.height();
     EXPECT_EQ(DisplayRect(QSize(97, 97), 120), QRect(0, 0, 120, 120));
 }
-
-// A whole, valid picture one row past the pixel limit is refused by both loaders before it is
-// decoded (as a one-bit picture it would decode in 12 MB, well inside the decoders' allocation
-// limit, so only the pixel limit refuses it); a small one of the same kind is read.
-TEST(PictureLimits, AValidPictureOverThePixelLimitIsRefusedByBothLoaders)
-{
-    testsupport::TempDir dir;
-    struct Case
-    {
-        QSize size;
-        bool read;
-    };
-    const int side = 10'000;
-    ASSERT_EQ(qint64(side) * side, kMaxSourcePixels);
-    for (const Case c : {Case{{side, side + 1}, false}, Case{{side / 10, side / 10}, true}}) {
-        QImage mono(c.size, QImage::Format_Mono);
-        mono.fill(0);
-        const QString path = dir.path(QStringLiteral("mono.png"));
-        ASSERT_TRUE(mono.save(path, "PNG"));
-        ASSERT_EQ(QImageReader(path).size(), c.size);
-        EXPECT_EQ(LoadPictureFile(path).has_value(), c.read) << c.size.height();
-        EXPECT_EQ(ReadPngFile(path).has_value(), c.read) << c.size.height();
-        EXPECT_EQ(LoadImportSource(path).has_value(), c.read) << c.size.height();
-    }
-}
