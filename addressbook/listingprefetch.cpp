@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <ctime>
+#include <system_error>
 
 namespace addressbook {
 
@@ -45,7 +46,7 @@ void ListingPrefetch::start(const QString &dataRoot)
 {
     if (thread_.joinable() || !folder_.isEmpty())
         return;
-    thread_ = std::thread([this, dataRoot] {
+    auto readAhead = [this, dataRoot] {
         int group = 0;
         const QString names = store::DataFolderPath(dataRoot) + QLatin1String("/tivex.ini");
         if (QFile::exists(names)) {
@@ -63,7 +64,12 @@ void ListingPrefetch::start(const QString &dataRoot)
         names_ = store::ListGroupFolder(folder_);
         before_ = st;
         stamped_ = true;
-    });
+    };
+    // Where no thread can be started, the listing is read when it is asked for, as without this.
+    try {
+        thread_ = std::thread(readAhead);
+    } catch (const std::system_error &) {
+    }
 }
 
 void ListingPrefetch::wait()

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <system_error>
+
 namespace addressbook::ui {
 
 namespace {
@@ -72,7 +74,8 @@ platform::ReleaseButton::FacePainter facePainter(int index, const Prepared &prep
                 p.setPen(QColor(0x2b, 0x3f, 0x5c));
                 p.drawText(glyph, Qt::AlignCenter, button.text());
             } else if (prepared.drawn.valid() && !button.isDown() && button.size() == prepared.size &&
-                       button.devicePixelRatioF() == prepared.pixelRatio) {
+                       button.devicePixelRatioF() == prepared.pixelRatio &&
+                       !prepared.drawn.get().at(prepared.at).isNull()) {
                 p.drawImage(QPointF(0, 0), prepared.drawn.get().at(prepared.at));
             } else {
                 icons::paintCommandOp(p, index, glyph);
@@ -114,14 +117,18 @@ PreparedGlyphs::PreparedGlyphs(const QList<platform::ReleaseButton *> &buttons)
     if (jobs.isEmpty())
         return;
     // Only the painter's own state and paths are used: drawing into an image is safe off the
-    // main thread.
-    drawn_ = std::async(std::launch::async, [jobs] {
-                 QList<QImage> canvases;
-                 canvases.reserve(jobs.size());
-                 for (const Job &job : jobs)
-                     canvases.append(drawCanvas(job.index, job.size, job.pixelRatio));
-                 return canvases;
-             }).share();
+    // main thread. Where no thread can be started, each button draws its picture itself.
+    try {
+        drawn_ = std::async(std::launch::async, [jobs] {
+                     QList<QImage> canvases;
+                     canvases.reserve(jobs.size());
+                     for (const Job &job : jobs)
+                         canvases.append(drawCanvas(job.index, job.size, job.pixelRatio));
+                     return canvases;
+                 }).share();
+    } catch (const std::system_error &) {
+        return;
+    }
     for (qsizetype i = 0; i < jobs.size(); ++i)
         jobs[i].button->setFacePainter(facePainter(jobs[i].index, {jobs[i].size, jobs[i].pixelRatio, drawn_, i}));
 }

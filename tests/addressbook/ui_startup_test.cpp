@@ -1,15 +1,26 @@
 // What start-up leaves until after the window's first paint is done before anything needs it:
 // an entry shown before the window has painted shows its names in their large fonts, and a side
 // panel opening before then opens in the common size, centred over the list; the toolbar's
-// pictures drawn ahead on a second thread are those the buttons would draw.
+// pictures drawn ahead on a second thread are those the buttons would draw; and where no second
+// thread can be had, start-up does that work itself.
+#include "addressbook/listingprefetch.h"
 #include "addressbook/ui/icons.h"
 #include "addressbook/ui/imagebutton.h"
+#include "platform/fontwarmup.h"
+#include "store/datafolder.h"
 #include "tests/addressbook/listopswindow.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 using namespace listopswindow;
 
@@ -100,6 +111,64 @@ TEST_F(StartUpTest, ButtonPicturesDrawnAheadAreThoseTheButtonsWouldDraw)
         EXPECT_EQ(largestChannelDifference(b->grab().toImage(), drawnByItself(*b)), 0) << b->objectName().toStdString();
     }
     EXPECT_GE(compared, 15);
+}
+
+// Runs work in a child process whose address space leaves no room for another thread's stack, and
+// gives its exit status: 0 when work answered true, 1 when false, 2 when it threw, 77 when a thread
+// could still be started there (nothing is then shown), 128 + the signal when it was ended by one.
+int inAChildWithoutThreads(const std::function<bool()> &work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (4 << 20);
+        const rlimit limit{room, room};
+        bool started = ::setrlimit(RLIMIT_AS, &limit) != 0;
+        try {
+            std::thread([] {}).join();
+            started = true;
+        } catch (const std::system_error &) {
+        }
+        if (started)
+            ::_exit(77);
+        int answer = 2;
+        try {
+            answer = work() ? 0 : 1;
+        } catch (...) {
+        }
+        ::_exit(answer);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Where no second thread can be started, start-up goes on without one: the font configuration is
+// left to Qt, the entry names are read when they are asked for, and the buttons draw their own
+// pictures.
+TEST_F(StartUpTest, WithoutASecondThreadStartUpDoesTheWorkItself)
+{
+    for (int i = 0; i < 5; ++i)
+        storeEntry(on(QStringLiteral("山田%1").arg(i)), QString());
+    const QString root = dir.path(QStringLiteral("data")) + QLatin1Char('/');
+    auto *button = addressbook::ui::makeImageButton(QStringLiteral("CommandOp_3"), QString());
+    button->resize(48, 48);
+    const QImage own = button->grab().toImage();
+    const int status = inAChildWithoutThreads([&] {
+        platform::FontConfigWarmUp fontConfig;
+        fontConfig.wait();
+        addressbook::ListingPrefetch listing;
+        listing.start(root);
+        if (listing.list(store::GroupFolderPath(root, 0)).size() != 5)
+            return false;
+        addressbook::ui::PreparedGlyphs prepared({button});
+        return largestChannelDifference(button->grab().toImage(), own) == 0;
+    });
+    delete button;
+    if (status == 77)
+        GTEST_SKIP() << "a thread could still be started under the address-space limit";
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
