@@ -186,11 +186,33 @@ AddressRecord ReadRecordFile(const QString &path)
     // A "#" byte is always the character (no second byte of a pair is below 0x40): a file
     // without one has no escaped comma to look for.
     const bool mayEscape = std::memchr(bytes.constData(), '#', size_t(bytes.size())) != nullptr;
+    // Each piece is one more owner of the text, and counting an owner in is an atomic increment
+    // that costs about as much as decoding the field. No other thread can see the text before
+    // this returns, so its count is raised once, by as many pieces as the lines could give (a
+    // line gives at most one), each piece takes one of those, and what is left is given back.
+    QArrayData *const shared = text.data_ptr().d_ptr();
+    const int reserved = int(std::min<qsizetype>(lines.size(), 4096));
+    shared->ref_.storeRelaxed(1 + reserved);
+    struct GiveBack
+    {
+        QArrayData *shared;
+        int left;
+        ~GiveBack()
+        {
+            if (left > 0)
+                shared->ref_.fetchAndSubRelaxed(left);
+        }
+    } unused{shared, reserved};
     return parseLines(
         lines,
-        [&text](QStringView v) {
-            QString::DataPointer piece = text.data_ptr(); // one more owner of the text
-            piece.ptr = const_cast<char16_t *>(v.utf16());
+        [&](QStringView v) {
+            auto *at = const_cast<char16_t *>(v.utf16());
+            if (unused.left > 0) {
+                --unused.left; // an owner counted in already
+                return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t> *>(shared), at, v.size()));
+            }
+            QString::DataPointer piece = text.data_ptr(); // one more owner, counted in now
+            piece.ptr = at;
             piece.size = v.size();
             return QString(std::move(piece));
         },
