@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <ctime>
-#include <system_error>
 
 namespace addressbook {
 
@@ -37,14 +36,9 @@ bool settled(const struct stat &st)
 
 } // namespace
 
-ListingPrefetch::~ListingPrefetch()
-{
-    wait();
-}
-
 void ListingPrefetch::start(const QString &dataRoot)
 {
-    if (thread_.joinable() || !folder_.isEmpty())
+    if (job_.started() || !folder_.isEmpty())
         return;
     auto readAhead = [this, dataRoot] {
         int group = 0;
@@ -66,16 +60,7 @@ void ListingPrefetch::start(const QString &dataRoot)
         stamped_ = true;
     };
     // Where no thread can be started, the listing is read when it is asked for, as without this.
-    try {
-        thread_ = std::thread(readAhead);
-    } catch (const std::system_error &) {
-    }
-}
-
-void ListingPrefetch::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
+    (void)job_.start(readAhead);
 }
 
 QStringList ListingPrefetch::list(const QString &folder)

@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <system_error>
-
 namespace platform {
 
 // FcInit loads the configuration once for the process; a second caller (Qt's font database)
@@ -11,21 +9,7 @@ namespace platform {
 // started, Qt loads it as it always would.
 FontConfigWarmUp::FontConfigWarmUp()
 {
-    try {
-        thread_ = std::thread([] { (void)FcInit(); });
-    } catch (const std::system_error &) {
-    }
-}
-
-FontConfigWarmUp::~FontConfigWarmUp()
-{
-    wait();
-}
-
-void FontConfigWarmUp::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
+    (void)job_.start([] { (void)FcInit(); });
 }
 
 } // namespace platform

@@ -3,7 +3,7 @@
 // the largest single piece of a Qt window's start, and it needs nothing from Qt. It is read on a
 // second thread while the application connects to the display and builds its window; Qt's own
 // first font lookup then finds it read. Wait for it before the application object goes away.
-#include <thread>
+#include "platform/backgroundjob.h"
 
 namespace platform {
 
@@ -11,14 +11,11 @@ class FontConfigWarmUp
 {
 public:
     FontConfigWarmUp();
-    ~FontConfigWarmUp();
-    FontConfigWarmUp(const FontConfigWarmUp &) = delete;
-    FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
 
-    void wait();
+    void wait() { job_.wait(); }
 
 private:
-    std::thread thread_;
+    BackgroundJob job_;
 };
 
 } // namespace platform

@@ -1,12 +1,26 @@
 #include "addressbook/ui/imagebutton.h"
 
 #include "addressbook/ui/icons.h"
+#include "platform/backgroundjob.h"
 
+#include <QImage>
 #include <QPainter>
 
-#include <system_error>
-
 namespace addressbook::ui {
+
+// The pictures drawn ahead, shared by the buttons' face painters, and the job drawing them; a
+// picture is read once the job has ended.
+struct DrawnGlyphs
+{
+    QList<QImage> canvases;
+    platform::BackgroundJob job; // last, so it is waited for before the canvases go away
+
+    const QImage &canvas(qsizetype at)
+    {
+        job.wait();
+        return canvases.at(at);
+    }
+};
 
 namespace {
 
@@ -51,8 +65,17 @@ struct Prepared
 {
     QSize size;
     qreal pixelRatio = 0;
-    std::shared_future<QList<QImage>> drawn;
+    std::shared_ptr<DrawnGlyphs> drawn;
     qsizetype at = -1;
+
+    // The picture drawn ahead for the button as it is now, or null where it draws its own.
+    const QImage *ahead(const platform::ReleaseButton &button) const
+    {
+        if (!drawn || button.isDown() || button.size() != size || button.devicePixelRatioF() != pixelRatio)
+            return nullptr;
+        const QImage &canvas = drawn->canvas(at);
+        return canvas.isNull() ? nullptr : &canvas;
+    }
 };
 
 QImage drawCanvas(int index, const QSize &size, qreal pixelRatio)
@@ -73,10 +96,8 @@ platform::ReleaseButton::FacePainter facePainter(int index, const Prepared &prep
             if (!icons::hasCommandOpIcon(index)) {
                 p.setPen(QColor(0x2b, 0x3f, 0x5c));
                 p.drawText(glyph, Qt::AlignCenter, button.text());
-            } else if (prepared.drawn.valid() && !button.isDown() && button.size() == prepared.size &&
-                       button.devicePixelRatioF() == prepared.pixelRatio &&
-                       !prepared.drawn.get().at(prepared.at).isNull()) {
-                p.drawImage(QPointF(0, 0), prepared.drawn.get().at(prepared.at));
+            } else if (const QImage *ahead = prepared.ahead(button)) {
+                p.drawImage(QPointF(0, 0), *ahead);
             } else {
                 icons::paintCommandOp(p, index, glyph);
             }
@@ -118,25 +139,23 @@ PreparedGlyphs::PreparedGlyphs(const QList<platform::ReleaseButton *> &buttons)
         return;
     // Only the painter's own state and paths are used: drawing into an image is safe off the
     // main thread. Where no thread can be started, each button draws its picture itself.
-    try {
-        drawn_ = std::async(std::launch::async, [jobs] {
-                     QList<QImage> canvases;
-                     canvases.reserve(jobs.size());
-                     for (const Job &job : jobs)
-                         canvases.append(drawCanvas(job.index, job.size, job.pixelRatio));
-                     return canvases;
-                 }).share();
-    } catch (const std::system_error &) {
+    auto drawn = std::make_shared<DrawnGlyphs>();
+    DrawnGlyphs *into = drawn.get();
+    if (!drawn->job.start([jobs, into] {
+            into->canvases.reserve(jobs.size());
+            for (const Job &job : jobs)
+                into->canvases.append(drawCanvas(job.index, job.size, job.pixelRatio));
+        }))
         return;
-    }
+    drawn_ = drawn;
     for (qsizetype i = 0; i < jobs.size(); ++i)
-        jobs[i].button->setFacePainter(facePainter(jobs[i].index, {jobs[i].size, jobs[i].pixelRatio, drawn_, i}));
+        jobs[i].button->setFacePainter(facePainter(jobs[i].index, {jobs[i].size, jobs[i].pixelRatio, drawn, i}));
 }
 
 PreparedGlyphs::~PreparedGlyphs()
 {
-    if (drawn_.valid())
-        drawn_.wait();
+    if (drawn_)
+        drawn_->job.wait();
 }
 
 } // namespace addressbook::ui

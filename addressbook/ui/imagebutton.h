@@ -4,10 +4,9 @@
 // picture show their text.
 #include "platform/releasebutton.h"
 
-#include <QImage>
 #include <QList>
 
-#include <future>
+#include <memory>
 
 namespace addressbook::ui {
 
@@ -19,6 +18,8 @@ platform::ReleaseButton *makeImageButton(const QString &objectName, const QStrin
 // Make it once the buttons have their final size. A button held down, or one whose size or pixel
 // ratio has changed since, draws its picture itself. The thread is waited for at the first paint
 // that needs it and when this goes away.
+struct DrawnGlyphs;
+
 class PreparedGlyphs
 {
 public:
@@ -28,7 +29,7 @@ public:
     PreparedGlyphs &operator=(const PreparedGlyphs &) = delete;
 
 private:
-    std::shared_future<QList<QImage>> drawn_;
+    std::shared_ptr<DrawnGlyphs> drawn_;
 };
 
 } // namespace addressbook::ui
