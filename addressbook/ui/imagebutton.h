@@ -13,13 +13,13 @@ namespace addressbook::ui {
 // A button named objectName ("CommandOp_n" gets the picture of n) with tip as its tooltip and text.
 platform::ReleaseButton *makeImageButton(const QString &objectName, const QString &tip, QWidget *parent = nullptr);
 
+struct DrawnGlyphs;
+
 // The pictures of image buttons drawn ahead, on a second thread, while the window is still being
 // built and shown: each button's paints then copy its picture, drawn once at the button's size.
 // Make it once the buttons have their final size. A button held down, or one whose size or pixel
 // ratio has changed since, draws its picture itself. The thread is waited for at the first paint
 // that needs it and when this goes away.
-struct DrawnGlyphs;
-
 class PreparedGlyphs
 {
 public:
